@@ -1,0 +1,88 @@
+#pragma once
+// The state that the windows share for the whole run. One AppState is owned by the
+// application and handed to the code that needs it. Texts are windows-1251.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/app/constants.h"
+#include "core/library/archive/pak_file.h"
+#include "core/library/catalogue/collation.h"
+#include "core/text/colour_text.h"
+
+namespace zelvo {
+
+struct ProgramTP {
+  bool CheckNewVersion = false;
+  bool SavePositionForm = false;
+  bool SaveArtist = false;
+  bool IconTray = false;
+  bool MinToTray = false;
+  bool CloseToTray = false;
+  bool SearchRegister = false;
+  bool Up = false;
+  bool ShowLogo = false;
+  std::string Path;      // the executable's folder, with a trailing separator
+  std::string TempPath;  // the program's temporary folder, with a trailing separator
+};
+
+struct FontTP {
+  std::string FontName;
+  std::string DefFontName;
+  std::int32_t FontSize = 0;
+  std::int32_t DefFontSize = 0;
+  TColor ColorName = 0;
+  TColor ColorInfo = 0;
+  TColor ColorText = 0;
+  TColor ColorRefrain = 0;
+};
+
+struct InfoAlbumTP {
+  std::string Artist;
+  std::string Album;
+  std::string Year;
+  std::string Image;
+  std::string Description;  // lines 4 and later of the info entry, each followed by CR LF
+  std::int32_t TrackCount = 0;
+};
+
+// One record of the artist catalogue or of the last search's results.
+struct tlist {
+  std::string Artist;
+  std::string Album;  // search results only
+  std::string Title;  // search results only
+  std::string Count;  // artist catalogue only: the artist's number of texts, in decimal
+};
+
+enum PageKindValue : std::int32_t { kTrackPage = 0, kLibraryPage = 1, kArtistPage = 2 };
+
+struct AppState {
+  ProgramTP ProgramInfo;
+  FontTP FontInfo;
+  InfoAlbumTP AlbumInfo;
+
+  TPAKFile PakFile;
+  std::string DataFileName;
+  bool LibraryOpen = false;
+  SortedTextList HiddenArtists;
+  std::vector<tlist> ArtistChain;
+  std::vector<tlist> SearchResults;
+
+  std::int32_t CurrentTrackIndex = -1;
+  std::int32_t ArtistsTotal = 0;
+  std::int32_t AlbumsTotal = 0;
+  std::int32_t TextsTotal = 0;
+  std::int32_t PageKind = kTrackPage;
+  std::string TempImageFile;
+
+  std::int32_t SearchTabRequest = 0;
+  std::string SavedPhrase;
+  std::int32_t ArtistListScroll = 0;
+  bool NewsWindowOpen = false;
+
+  // Settings with built-in defaults (see constants.h).
+  std::string WebSite{kDefaultWebSite};
+  std::string TextKey{kDefaultTextKey};
+};
+
+}  // namespace zelvo
