@@ -1,38 +1,323 @@
 #include "core/library/archive/pak_file.h"
 
+#include <functional>
+
+#include "core/io/atomic_file.h"
+#include "core/library/archive/archive_format.h"
+#include "core/library/archive/file_io.h"
+#include "core/library/archive/name_index.h"
+#include "core/library/archive/rollback_journal.h"
+#include "core/text/cp1251.h"
+
 namespace zelvo {
 
+using archive_format::kRecordSize;
+using archive_io::PosixFile;
+
 namespace {
-[[noreturn]] void NotReady() { throw ArchiveError("archive access is not available yet"); }
+
 const std::vector<std::string> kNoNames;
-const std::filesystem::path kNoPath;
+
+std::string Quoted(const std::filesystem::path& file) { return "\"" + file.string() + "\""; }
+std::string QuotedName(std::string_view cp1251Name) { return "\"" + Cp1251ToUtf8(cp1251Name) + "\""; }
+
+// Another process holding an exclusive lock, or changing the archive right now (its
+// rollback journal exists and it holds a lock), keeps us out.
+void LockAndRecover(PosixFile& file) {
+  const auto inUse = [&] {
+    return ArchiveError("The archive " + Quoted(file.Path()) + " is in use by another process");
+  };
+  if (archive_io::FileExists(archive_io::JournalPathFor(file.Path()))) {
+    if (!file.TryLockExclusive()) throw inUse();
+    archive_io::RecoverFromJournal(file.Path());
+  }
+  if (!file.TryLockShared()) throw inUse();
+}
+
 }  // namespace
 
-struct TPAKFile::Impl {};
+// One archive opened since the last CloseAll. OpenArchive checks every record against the
+// file once, while reading the names, so reading an entry never goes outside the data area.
+struct OpenedArchive {
+  PosixFile file;
+  bool writable = false;
+  std::string header;
+  std::int64_t fileSize = 0;
+  archive_format::Directory directory;
+  mutable std::optional<archive_index::NameIndex> index;  // built on the first lookup
+
+  std::int32_t DirectoryOffset() const { return archive_format::DirectoryOffset(header); }
+  std::int32_t DirectoryLength() const { return archive_format::DirectoryLength(header); }
+
+  void LoadDirectory() {
+    fileSize = file.Size();
+    archive_format::CheckHeader(header, fileSize, file.Path());
+    const std::int64_t count = DirectoryLength() / kRecordSize;
+    const std::string records = file.ReadAt(DirectoryOffset(), static_cast<std::size_t>(count * kRecordSize));
+    directory = archive_format::ParseDirectory(records, DirectoryOffset(), file.Path());
+    index.reset();
+  }
+};
+
+struct TPAKFile::Impl {
+  std::filesystem::path archiveFileName;
+  std::vector<std::unique_ptr<OpenedArchive>> opened;
+  OpenedArchive* active = nullptr;
+
+  OpenedArchive& Active() const {
+    if (!active) throw ArchiveError("No archive is open");
+    return *active;
+  }
+  const archive_format::EntrySlot& Slot(int index) const {
+    const auto& slots = Active().directory.slots;
+    if (index < 0 || static_cast<std::size_t>(index) >= slots.size()) {
+      throw ArchiveError("There is no entry " + std::to_string(index) + " in " + Quoted(archiveFileName));
+    }
+    return slots[static_cast<std::size_t>(index)];
+  }
+
+  // Adding and removing rewrite the file in place and rely on its layout; a file that
+  // breaks it is refused before anything is written.
+  void RequireChangeable(const std::string& action) const {
+    OpenedArchive& archive = Active();
+    if (!archive.writable) throw ArchiveError(action + ": the archive is opened for reading only");
+    const std::int64_t length = archive.DirectoryLength();
+    if (length % kRecordSize != 0 || archive.DirectoryOffset() + length != archive.file.Size() ||
+        !archive.directory.contiguous) {
+      throw ArchiveError(action + ": the archive is damaged (its directory is not the last thing in the file, "
+                         "or the entries' data do not lie back to back in directory order)");
+    }
+  }
+
+  // Journals the regions that `apply` overwrites, applies and syncs the change, commits.
+  // On failure the archive is restored from the journal; when even that fails, the archive
+  // is closed and the next OpenArchive restores it.
+  void ApplyChange(const std::string& action, std::int64_t originalSize,
+                   const std::vector<archive_io::SavedRegion>& regions, const std::function<void()>& apply) {
+    OpenedArchive& archive = Active();
+    const std::filesystem::path& path = archive.file.Path();
+    try {
+      archive_io::WriteJournal(path, originalSize, regions);
+    } catch (const ArchiveError& error) {
+      throw ArchiveError(action + ": " + error.what() + ". The archive is unchanged.");
+    }
+    try {
+      apply();
+      archive.file.Sync();
+      archive_io::CommitJournal(path);
+    } catch (const ArchiveError& error) {
+      RollBack(action, error);
+    }
+  }
+
+  [[noreturn]] void RollBack(const std::string& action, const ArchiveError& cause) {
+    try {
+      archive_io::RecoverFromJournal(active->file.Path());
+    } catch (const ArchiveError&) {
+      Forget(active);
+      throw ArchiveError(action + ": " + cause.what() +
+                         ". The archive is closed and will be restored when it is opened again.");
+    }
+    throw ArchiveError(action + ": " + cause.what() + ". The archive is unchanged.");
+  }
+
+  void Forget(const OpenedArchive* archive) {
+    std::erase_if(opened, [&](const auto& item) { return item.get() == archive; });
+    if (active == archive) active = nullptr;
+  }
+};
 
 TPAKFile::TPAKFile() : impl_(std::make_unique<Impl>()) {}
 TPAKFile::~TPAKFile() = default;
 
-bool TPAKFile::OpenArchive(const std::filesystem::path&, OpenMode) { NotReady(); }
-void TPAKFile::CloseAll() {}
-bool TPAKFile::IsOpen() const { return false; }
-int TPAKFile::EntryCount() const { return 0; }
-void TPAKFile::ReloadNames() {}
-const std::vector<std::string>& TPAKFile::Names() const { return kNoNames; }
-const std::filesystem::path& TPAKFile::ArchiveFileName() const { return kNoPath; }
-bool TPAKFile::HasEntry(std::string_view) const { return false; }
-std::optional<int> TPAKFile::IndexOf(std::string_view) const { return std::nullopt; }
-EntryRecord TPAKFile::Record(int) const { NotReady(); }
-std::string TPAKFile::ReadEntry(int) const { NotReady(); }
-std::optional<std::string> TPAKFile::ReadEntry(std::string_view) const { return std::nullopt; }
-void TPAKFile::AddEntry(std::string_view, std::string_view, std::string_view) { NotReady(); }
-bool TPAKFile::AddEntryFromFile(const std::filesystem::path&, std::string_view) { NotReady(); }
-void TPAKFile::DeleteEntry(int) { NotReady(); }
-bool TPAKFile::DeleteEntry(std::string_view) { NotReady(); }
-bool TPAKFile::ExtractEntry(int, const std::filesystem::path&) const { NotReady(); }
-bool TPAKFile::ExtractEntry(std::string_view, const std::filesystem::path&) const { NotReady(); }
+bool TPAKFile::OpenArchive(const std::filesystem::path& fileName, OpenMode mode) {
+  impl_->archiveFileName = fileName;
+  impl_->active = nullptr;
+  auto archive = std::make_unique<OpenedArchive>();
+  archive->writable = mode == OpenMode::ReadWrite;
+  archive->file = PosixFile(fileName, archive->writable ? PosixFile::Access::ReadWrite : PosixFile::Access::Read);
+  LockAndRecover(archive->file);
 
-std::vector<std::string> ListArchiveDir(const TPAKFile&, std::string_view, std::string_view) { return {}; }
-std::string UpperText(std::string_view text) { return std::string(text); }
+  std::int64_t size = archive->file.Size();
+  if (size == 0) {
+    if (!archive->writable) {
+      throw ArchiveError("Cannot write the header of the empty archive " + Quoted(fileName) +
+                         ": it is opened for reading only");
+    }
+    archive->file.WriteAt(0, archive_format::FreshHeader());
+    archive->file.Sync();
+    size = archive_format::kHeaderSize;
+  }
+  if (size < archive_format::kHeaderSize) {
+    throw ArchiveError("The file " + Quoted(fileName) + " is too short to be an archive (" + std::to_string(size) +
+                       " bytes)");
+  }
+  archive->header = archive->file.ReadAt(0, archive_format::kHeaderSize);
+  const std::string_view magic = archive_format::MagicOf(archive->header);
+  if (magic == archive_format::kCompressedMagic) throw ArchiveError(fileName.string());
+  if (magic != archive_format::kMagic) return false;
+  archive->LoadDirectory();
+
+  impl_->active = archive.get();
+  impl_->opened.push_back(std::move(archive));
+  return true;
+}
+
+void TPAKFile::CloseAll() {
+  impl_->active = nullptr;
+  impl_->opened.clear();
+}
+
+bool TPAKFile::IsOpen() const { return impl_->active != nullptr; }
+
+int TPAKFile::EntryCount() const {
+  return impl_->active ? static_cast<int>(impl_->active->directory.names.size()) : 0;
+}
+
+void TPAKFile::ReloadNames() { impl_->Active().LoadDirectory(); }
+
+const std::vector<std::string>& TPAKFile::Names() const {
+  return impl_->active ? impl_->active->directory.names : kNoNames;
+}
+
+const std::filesystem::path& TPAKFile::ArchiveFileName() const { return impl_->archiveFileName; }
+
+bool TPAKFile::HasEntry(std::string_view name) const { return IndexOf(name).has_value(); }
+
+std::optional<int> TPAKFile::IndexOf(std::string_view name) const {
+  const OpenedArchive* archive = impl_->active;
+  if (!archive) return std::nullopt;
+  if (!archive->index) archive->index.emplace().Build(archive->directory.names);
+  return archive->index->Find(archive->directory.names, name);
+}
+
+EntryRecord TPAKFile::Record(int index) const {
+  const archive_format::EntrySlot& slot = impl_->Slot(index);
+  return {Names()[static_cast<std::size_t>(index)], slot.offset, slot.length};
+}
+
+std::string TPAKFile::ReadEntry(int index) const {
+  const archive_format::EntrySlot& slot = impl_->Slot(index);
+  return impl_->active->file.ReadAt(slot.offset, static_cast<std::size_t>(slot.length));
+}
+
+std::optional<std::string> TPAKFile::ReadEntry(std::string_view name) const {
+  const std::optional<int> index = IndexOf(name);
+  if (!index) return std::nullopt;
+  return ReadEntry(*index);
+}
+
+void TPAKFile::AddEntry(std::string_view fileName, std::string_view folderPrefix, std::string_view data) {
+  const std::string name = std::string(folderPrefix) + std::string(archive_format::FileNamePart(fileName));
+  const std::string action = "Cannot add the entry " + QuotedName(name) + " to " + Quoted(impl_->archiveFileName);
+  if (name.size() > archive_format::kMaxNameLength) {
+    throw ArchiveError(action + ": the name is " + std::to_string(name.size()) + " bytes long, at most " +
+                       std::to_string(archive_format::kMaxNameLength) + " fit");
+  }
+  if (name.find('\0') != std::string::npos) throw ArchiveError(action + ": the name holds a zero byte");
+  impl_->RequireChangeable(action);
+  OpenedArchive& archive = impl_->Active();
+  const std::int32_t oldOffset = archive.DirectoryOffset();
+  const std::int32_t oldLength = archive.DirectoryLength();
+  const std::int64_t newOffset = std::int64_t{oldOffset} + static_cast<std::int64_t>(data.size());
+  const std::int64_t newSize = newOffset + oldLength + kRecordSize;
+  if (newSize > INT32_MAX) throw ArchiveError(action + ": the archive would grow past 2 GB");
+
+  const std::string oldDirectory = archive.file.ReadAt(oldOffset, static_cast<std::size_t>(oldLength));
+  const std::string record =
+      archive_format::EncodeRecord(name, oldOffset, static_cast<std::int32_t>(data.size()));
+  std::string newHeader = archive.header;
+  archive_format::SetDirectory(newHeader, static_cast<std::int32_t>(newOffset),
+                               static_cast<std::int32_t>(oldLength + kRecordSize));
+  impl_->ApplyChange(action, std::int64_t{oldOffset} + oldLength, {{0, archive.header}, {oldOffset, oldDirectory}},
+                     [&] {
+                       archive.file.WriteAt(oldOffset, data);
+                       archive.file.WriteAt(newOffset, oldDirectory);
+                       archive.file.WriteAt(newOffset + oldLength, record);
+                       archive.file.WriteAt(0, newHeader);
+                     });
+
+  archive.header = newHeader;
+  archive.fileSize = newSize;
+  auto& directory = archive.directory;
+  directory.names.emplace_back(archive_format::RecordName(record.data()));
+  directory.slots.push_back({oldOffset, static_cast<std::int32_t>(data.size())});
+  if (archive.index) archive.index->Append(directory.names, static_cast<int>(directory.names.size() - 1));
+}
+
+bool TPAKFile::AddEntryFromFile(const std::filesystem::path& diskFile, std::string_view folderPrefix) {
+  if (!archive_io::FileExists(diskFile)) return false;
+  std::string data;
+  {
+    const PosixFile source(diskFile, PosixFile::Access::Read);
+    data = source.ReadAt(0, static_cast<std::size_t>(source.Size()));
+  }
+  // The disk's file names are UTF-8, entry names windows-1251.
+  AddEntry(Utf8ToCp1251(diskFile.filename().string()), folderPrefix, data);
+  return true;
+}
+
+void TPAKFile::DeleteEntry(int index) {
+  const archive_format::EntrySlot slot = impl_->Slot(index);
+  const std::string action = "Cannot remove the entry " + QuotedName(Names()[static_cast<std::size_t>(index)]) +
+                             " from " + Quoted(impl_->archiveFileName);
+  impl_->RequireChangeable(action);
+  OpenedArchive& archive = impl_->Active();
+  const std::int64_t oldSize = archive.fileSize;
+  const std::int64_t dataEnd = std::int64_t{slot.offset} + slot.length;
+  const std::string removed = archive.file.ReadAt(slot.offset, static_cast<std::size_t>(slot.length));
+  // Everything after the entry's data: the later entries' data, then the directory.
+  std::string tail = archive.file.ReadAt(dataEnd, static_cast<std::size_t>(oldSize - dataEnd));
+  const std::size_t recordsAt = static_cast<std::size_t>(archive.DirectoryOffset() - dataEnd);
+  const std::size_t removedRecordAt = recordsAt + static_cast<std::size_t>(index) * kRecordSize;
+  const std::int64_t newSize = oldSize - slot.length - kRecordSize;
+  std::string newHeader = archive.header;
+  archive_format::SetDirectory(newHeader, archive.DirectoryOffset() - slot.length,
+                               static_cast<std::int32_t>(archive.DirectoryLength() - kRecordSize));
+
+  impl_->ApplyChange(action, oldSize, {{0, archive.header}, {slot.offset, removed}, {dataEnd, tail}}, [&] {
+    for (std::size_t at = removedRecordAt + kRecordSize; at < tail.size(); at += kRecordSize) {
+      char* offsetField = tail.data() + at + archive_format::kNameFieldSize;
+      archive_format::PutInt32(offsetField, archive_format::GetInt32(offsetField) - slot.length);
+    }
+    const std::string_view moved(tail);
+    archive.file.WriteAt(slot.offset, moved.substr(0, removedRecordAt));
+    archive.file.WriteAt(slot.offset + static_cast<std::int64_t>(removedRecordAt),
+                         moved.substr(removedRecordAt + kRecordSize));
+    archive.file.WriteAt(0, newHeader);
+    archive.file.Truncate(newSize);
+  });
+
+  archive.header = newHeader;
+  archive.fileSize = newSize;
+  auto& directory = archive.directory;
+  directory.names.erase(directory.names.begin() + index);
+  directory.slots.erase(directory.slots.begin() + index);
+  for (auto it = directory.slots.begin() + index; it != directory.slots.end(); ++it) it->offset -= slot.length;
+  archive.index.reset();
+}
+
+bool TPAKFile::DeleteEntry(std::string_view name) {
+  const std::optional<int> index = IndexOf(name);
+  if (!index) return false;
+  DeleteEntry(*index);
+  return true;
+}
+
+bool TPAKFile::ExtractEntry(int index, const std::filesystem::path& target) const {
+  if (target.empty() || index < 0 || index >= EntryCount()) return false;
+  const std::string bytes = ReadEntry(index);
+  try {
+    WriteFileAtomically(target, bytes);
+  } catch (const FileWriteError& error) {
+    throw ArchiveError(error.what());
+  }
+  return true;
+}
+
+bool TPAKFile::ExtractEntry(std::string_view name, const std::filesystem::path& target) const {
+  const std::optional<int> index = IndexOf(name);
+  return index && ExtractEntry(*index, target);
+}
 
 }  // namespace zelvo

@@ -1,0 +1,177 @@
+#include "core/library/archive/file_io.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace zelvo::archive_io {
+namespace {
+
+struct FaultState {
+  int changes = 0;
+  int faultAt = 0;  // 0: none
+  FaultKind kind = FaultKind::Fail;
+  bool crashed = false;
+};
+
+FaultState& Faults() {
+  static FaultState state;
+  return state;
+}
+
+[[noreturn]] void Fail(const std::string& what, const std::filesystem::path& file, int error) {
+  throw ArchiveError(what + " \"" + file.string() + "\": " + std::strerror(error));
+}
+
+enum class ChangeVerdict { Go, TearHalfway, Refuse };
+
+// Counts one change and says whether it may happen.
+ChangeVerdict CountChange() {
+  FaultState& state = Faults();
+  ++state.changes;
+  if (state.crashed) return ChangeVerdict::Refuse;
+  if (state.faultAt == 0 || state.changes != state.faultAt) return ChangeVerdict::Go;
+  if (state.kind == FaultKind::Fail) return ChangeVerdict::Refuse;
+  state.crashed = true;
+  return ChangeVerdict::TearHalfway;
+}
+
+// Injected failures look like a full disk to the caller.
+constexpr int kInjectedError = ENOSPC;
+
+void WriteFully(int fd, std::int64_t offset, std::string_view bytes, const std::filesystem::path& file) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      Fail("Cannot write", file, errno);
+    }
+    if (written == 0) Fail("Cannot write", file, ENOSPC);
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+    offset += written;
+  }
+}
+
+}  // namespace
+
+void InjectFault(int changeNumber, FaultKind kind) { Faults() = FaultState{0, changeNumber, kind, false}; }
+void ClearFaults() { Faults() = FaultState{}; }
+int ChangesCounted() { return Faults().changes; }
+
+PosixFile::PosixFile(const std::filesystem::path& file, Access access) : path_(file) {
+  int flags = O_CLOEXEC;
+  switch (access) {
+    case Access::Read: flags |= O_RDONLY; break;
+    case Access::ReadWrite: flags |= O_RDWR; break;
+    case Access::CreateTruncate:
+      if (CountChange() != ChangeVerdict::Go) Fail("Cannot create", file, kInjectedError);
+      flags |= O_WRONLY | O_CREAT | O_TRUNC;
+      break;
+  }
+  do {
+    fd_ = ::open(file.c_str(), flags, 0666);
+  } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) Fail("Cannot open", file, errno);
+  struct stat info {};
+  if (::fstat(fd_, &info) == 0 && !S_ISREG(info.st_mode)) {
+    Close();
+    Fail("Cannot open", file, EISDIR);
+  }
+}
+
+PosixFile::~PosixFile() { Close(); }
+
+PosixFile::PosixFile(PosixFile&& other) noexcept
+    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)) {}
+
+PosixFile& PosixFile::operator=(PosixFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    path_ = std::move(other.path_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+std::int64_t PosixFile::Size() const {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) Fail("Cannot read the size of", path_, errno);
+  return info.st_size;
+}
+
+std::string PosixFile::ReadAt(std::int64_t offset, std::size_t count) const {
+  std::string bytes(count, '\0');
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t got = ::pread(fd_, bytes.data() + done, count - done, static_cast<off_t>(offset + done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      Fail("Cannot read", path_, errno);
+    }
+    if (got == 0) {
+      throw ArchiveError("Cannot read \"" + path_.string() + "\": " + std::to_string(count) +
+                         " bytes at offset " + std::to_string(offset) + " lie beyond the end of the file");
+    }
+    done += static_cast<std::size_t>(got);
+  }
+  return bytes;
+}
+
+void PosixFile::WriteAt(std::int64_t offset, std::string_view bytes) {
+  if (bytes.empty()) return;
+  switch (CountChange()) {
+    case ChangeVerdict::Go: break;
+    case ChangeVerdict::TearHalfway:
+      WriteFully(fd_, offset, bytes.substr(0, bytes.size() / 2), path_);
+      [[fallthrough]];
+    case ChangeVerdict::Refuse: Fail("Cannot write", path_, kInjectedError);
+  }
+  WriteFully(fd_, offset, bytes, path_);
+}
+
+void PosixFile::Sync() {
+  if (CountChange() != ChangeVerdict::Go) Fail("Cannot write", path_, kInjectedError);
+  if (::fsync(fd_) != 0) Fail("Cannot write", path_, errno);
+}
+
+void PosixFile::Truncate(std::int64_t size) {
+  if (CountChange() != ChangeVerdict::Go) Fail("Cannot resize", path_, kInjectedError);
+  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) Fail("Cannot resize", path_, errno);
+}
+
+bool PosixFile::TryLockShared() { return ::flock(fd_, LOCK_SH | LOCK_NB) == 0; }
+bool PosixFile::TryLockExclusive() { return ::flock(fd_, LOCK_EX | LOCK_NB) == 0; }
+
+void PosixFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool FileExists(const std::filesystem::path& file) {
+  struct stat info {};
+  return ::stat(file.c_str(), &info) == 0;
+}
+
+void RemoveFile(const std::filesystem::path& file) {
+  if (CountChange() != ChangeVerdict::Go) Fail("Cannot remove", file, kInjectedError);
+  if (::unlink(file.c_str()) != 0 && errno != ENOENT) Fail("Cannot remove", file, errno);
+}
+
+void SyncFolderOf(const std::filesystem::path& file) {
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+  if (CountChange() != ChangeVerdict::Go) Fail("Cannot write the folder", folder, kInjectedError);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) Fail("Cannot open the folder", folder, errno);
+  const int result = ::fsync(fd);
+  const int error = errno;
+  ::close(fd);
+  // EINVAL: the file system has nothing to sync for folders.
+  if (result != 0 && error != EINVAL) Fail("Cannot write the folder", folder, error);
+}
+
+}  // namespace zelvo::archive_io

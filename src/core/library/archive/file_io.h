@@ -1,0 +1,66 @@
+#pragma once
+// The archive's own thin layer over POSIX files: positioned reads and writes, syncs,
+// truncation and shared locks, each failure an ArchiveError naming the file. Every change
+// to a file (create, write, sync, truncate, remove) passes through here and is counted, so
+// tests can make the N-th change fail, or stop all further changes as a crash would.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/library/archive/pak_file.h"
+
+namespace zelvo::archive_io {
+
+enum class FaultKind {
+  Fail,   // the N-th change fails (as on a full disk); later changes work again
+  Crash,  // the N-th change is torn half way, and it and every later change fail
+};
+
+// Test hook: counting starts anew; `changeNumber` is 1-based.
+void InjectFault(int changeNumber, FaultKind kind);
+// Test hook: no more injected faults; the count starts anew.
+void ClearFaults();
+// The number of changes attempted since the last InjectFault or ClearFaults.
+int ChangesCounted();
+
+class PosixFile {
+ public:
+  enum class Access { Read, ReadWrite, CreateTruncate };
+
+  PosixFile() = default;
+  PosixFile(const std::filesystem::path& file, Access access);
+  ~PosixFile();
+  PosixFile(PosixFile&& other) noexcept;
+  PosixFile& operator=(PosixFile&& other) noexcept;
+  PosixFile(const PosixFile&) = delete;
+  PosixFile& operator=(const PosixFile&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::filesystem::path& Path() const { return path_; }
+
+  std::int64_t Size() const;
+  // Reads exactly `count` bytes at `offset`; fewer bytes in the file is an error.
+  std::string ReadAt(std::int64_t offset, std::size_t count) const;
+  void WriteAt(std::int64_t offset, std::string_view bytes);
+  void Sync();
+  void Truncate(std::int64_t size);
+
+  // flock without waiting; false when another process holds a conflicting lock.
+  bool TryLockShared();
+  bool TryLockExclusive();
+
+  void Close();
+
+ private:
+  std::filesystem::path path_;
+  int fd_ = -1;
+};
+
+bool FileExists(const std::filesystem::path& file);
+// Removes the file; a missing one is fine. The removal is durable after SyncFolderOf.
+void RemoveFile(const std::filesystem::path& file);
+// Makes a created or removed name in the file's folder durable.
+void SyncFolderOf(const std::filesystem::path& file);
+
+}  // namespace zelvo::archive_io

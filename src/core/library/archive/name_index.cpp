@@ -1,0 +1,78 @@
+#include "core/library/archive/name_index.h"
+
+#include <array>
+#include <bit>
+
+#include "core/text/case_fold.h"
+
+namespace zelvo::archive_index {
+namespace {
+
+const std::array<unsigned char, 256> kFold = [] {
+  std::array<unsigned char, 256> table{};
+  for (int i = 0; i < 256; ++i) table[i] = static_cast<unsigned char>(LowerCp1251(static_cast<char>(i)));
+  return table;
+}();
+
+std::uint64_t FoldedHash(std::string_view name) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (const char c : name) {
+    hash ^= kFold[static_cast<unsigned char>(c)];
+    hash *= 0x100000001b3ULL;
+  }
+  return hash ^ (hash >> 29);
+}
+
+bool FoldedEqual(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (kFold[static_cast<unsigned char>(a[i])] != kFold[static_cast<unsigned char>(b[i])]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void NameIndex::Build(const std::vector<std::string>& names) {
+  slots_.clear();
+  used_ = 0;
+  Grow(names, names.size());
+}
+
+void NameIndex::Append(const std::vector<std::string>& names, int index) {
+  if ((used_ + 1) * 2 > slots_.size()) Grow(names, static_cast<std::size_t>(index));
+  Insert(names, index);
+}
+
+std::optional<int> NameIndex::Find(const std::vector<std::string>& names, std::string_view name) const {
+  if (slots_.empty()) return std::nullopt;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = FoldedHash(name) & mask;; at = (at + 1) & mask) {
+    const std::int32_t slot = slots_[at];
+    if (slot == 0) return std::nullopt;
+    if (FoldedEqual(names[static_cast<std::size_t>(slot - 1)], name)) return slot - 1;
+  }
+}
+
+void NameIndex::Insert(const std::vector<std::string>& names, int index) {
+  const std::string& name = names[static_cast<std::size_t>(index)];
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = FoldedHash(name) & mask;; at = (at + 1) & mask) {
+    const std::int32_t slot = slots_[at];
+    if (slot == 0) {
+      slots_[at] = index + 1;
+      ++used_;
+      return;
+    }
+    if (FoldedEqual(names[static_cast<std::size_t>(slot - 1)], name)) return;  // an earlier record has it
+  }
+}
+
+// Re-creates the table, at most half full, from the first `count` names.
+void NameIndex::Grow(const std::vector<std::string>& names, std::size_t count) {
+  slots_.assign(std::bit_ceil(std::max<std::size_t>(16, (count + 1) * 2)), 0);
+  used_ = 0;
+  for (std::size_t i = 0; i < count; ++i) Insert(names, static_cast<int>(i));
+}
+
+}  // namespace zelvo::archive_index
