@@ -8,16 +8,24 @@
 namespace zelvo::archive_index {
 namespace {
 
-const std::array<unsigned char, 256> kFold = [] {
-  std::array<unsigned char, 256> table{};
-  for (int i = 0; i < 256; ++i) table[i] = static_cast<unsigned char>(LowerCp1251(static_cast<char>(i)));
+using FoldTable = std::array<unsigned char, 256>;
+
+// Built on first use: the case rules live in another file, whose statics may not be ready
+// while this file's are initialised.
+const FoldTable& Fold() {
+  static const FoldTable table = [] {
+    FoldTable lower{};
+    for (int i = 0; i < 256; ++i) lower[i] = static_cast<unsigned char>(LowerCp1251(static_cast<char>(i)));
+    return lower;
+  }();
   return table;
-}();
+}
 
 std::uint64_t FoldedHash(std::string_view name) {
+  const FoldTable& fold = Fold();
   std::uint64_t hash = 0xcbf29ce484222325ULL;
   for (const char c : name) {
-    hash ^= kFold[static_cast<unsigned char>(c)];
+    hash ^= fold[static_cast<unsigned char>(c)];
     hash *= 0x100000001b3ULL;
   }
   return hash ^ (hash >> 29);
@@ -25,8 +33,9 @@ std::uint64_t FoldedHash(std::string_view name) {
 
 bool FoldedEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  const FoldTable& fold = Fold();
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (kFold[static_cast<unsigned char>(a[i])] != kFold[static_cast<unsigned char>(b[i])]) return false;
+    if (fold[static_cast<unsigned char>(a[i])] != fold[static_cast<unsigned char>(b[i])]) return false;
   }
   return true;
 }

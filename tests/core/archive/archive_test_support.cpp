@@ -1,0 +1,72 @@
+#include "archive_test_support.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+namespace zelvo::archive_test {
+
+TempFolder::TempFolder() {
+  std::random_device seed;
+  path_ = std::filesystem::temp_directory_path() / ("zelvo-archive-test-" + std::to_string(seed()));
+  std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+std::string Int32(std::int32_t value) {
+  const auto bits = static_cast<std::uint32_t>(value);
+  return {static_cast<char>(bits), static_cast<char>(bits >> 8), static_cast<char>(bits >> 16),
+          static_cast<char>(bits >> 24)};
+}
+
+std::int32_t Int32At(std::string_view bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes.at(at + static_cast<std::size_t>(i)));
+  return static_cast<std::int32_t>(value);
+}
+
+std::string Header(std::string_view magic6, std::int32_t directoryOffset, std::int32_t directoryLength) {
+  std::string header(magic6);
+  header.resize(8, '\0');
+  return header + Int32(directoryOffset) + Int32(directoryLength);
+}
+
+std::string Record(std::string_view name, std::int32_t offset, std::int32_t length) {
+  std::string record(name);
+  record.resize(120, '\0');
+  return record + Int32(offset) + Int32(length);
+}
+
+std::string EncodeArchive(const std::vector<TestEntry>& entries) {
+  std::string data;
+  std::string directory;
+  for (const TestEntry& entry : entries) {
+    directory += Record(entry.name, static_cast<std::int32_t>(16 + data.size()), static_cast<std::int32_t>(entry.data.size()));
+    data += entry.data;
+  }
+  return Header(std::string("ZELVO\0", 6), static_cast<std::int32_t>(16 + data.size()),
+                static_cast<std::int32_t>(directory.size())) +
+         data + directory;
+}
+
+}  // namespace zelvo::archive_test
