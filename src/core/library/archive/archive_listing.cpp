@@ -45,7 +45,6 @@ std::vector<std::string> ListArchiveDir(const TPAKFile& archive, std::string_vie
     const std::size_t slash = rest.find('/');
     const bool inSubfolder = slash != std::string_view::npos;
     rest = rest.substr(0, slash);
-    if (seen.contains(std::string(rest))) continue;
     if (wantFolders) {
       if (!inSubfolder) continue;
     } else {
@@ -53,7 +52,8 @@ std::vector<std::string> ListArchiveDir(const TPAKFile& archive, std::string_vie
       if (inSubfolder || rest == "list" || rest == "info") continue;
       if (rest.ends_with(kTextSuffix)) rest.remove_suffix(kTextSuffix.size());
     }
-    seen.emplace(rest);
+    // Each name once, also when "x" and "x.zelvo" or a repeated entry would give it twice.
+    if (!seen.emplace(rest).second) continue;
     result.emplace_back(rest);
   }
   return result;

@@ -1,0 +1,139 @@
+// Adding and removing rewrite the archive in place. Every change to a file goes through the
+// archive's file layer, which can be told to fail the N-th change (a full disk) or to crash
+// there (the change torn half way, nothing written after it). For every N over each
+// operation, the archive read back afterwards must be exactly the archive before the
+// operation (when it reported an error) or exactly the archive after it (when it succeeded).
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "archive_test_support.h"
+#include "core/library/archive/file_io.h"
+#include "core/library/archive/pak_file.h"
+#include "core/library/archive/rollback_journal.h"
+
+namespace zelvo {
+namespace {
+
+using archive_io::FaultKind;
+using archive_test::EncodeArchive;
+using archive_test::ReadBytes;
+using archive_test::TestEntry;
+using archive_test::WriteBytes;
+
+struct Operation {
+  const char* title;
+  std::vector<TestEntry> start;
+  std::function<void(TPAKFile&)> run;
+};
+
+const std::vector<TestEntry> kThree = {{"Text/A/info", "about A"}, {"Text/A/B/x.zelvo", std::string(300, 'x')},
+                                       {"score", "1\r\n1\r\n1\r\n"}};
+
+std::vector<Operation> Operations() {
+  return {
+      {"add to an empty archive", {}, [](TPAKFile& a) { a.AddEntry("new", "X/", "data"); }},
+      {"add to three entries", kThree, [](TPAKFile& a) { a.AddEntry("y", "Text/A/B/", std::string(50, 'y')); }},
+      {"add an empty entry", kThree, [](TPAKFile& a) { a.AddEntry("2020", "update/", ""); }},
+      {"remove the first", kThree, [](TPAKFile& a) { a.DeleteEntry(0); }},
+      {"remove the middle", kThree, [](TPAKFile& a) { a.DeleteEntry(1); }},
+      {"remove the last", kThree, [](TPAKFile& a) { a.DeleteEntry(2); }},
+  };
+}
+
+class CrashSafetyTest : public ::testing::Test {
+ protected:
+  void TearDown() override { archive_io::ClearFaults(); }
+
+  // Runs the operation without faults; gives the resulting bytes and the changes it made.
+  std::pair<std::string, int> Reference(const Operation& operation) {
+    WriteBytes(file_, EncodeArchive(operation.start));
+    TPAKFile archive;
+    EXPECT_TRUE(archive.OpenArchive(file_, OpenMode::ReadWrite));
+    archive_io::ClearFaults();
+    operation.run(archive);
+    const int changes = archive_io::ChangesCounted();
+    return {ReadBytes(file_), changes};
+  }
+
+  // Reopens the archive as the next run of the program would and returns its bytes.
+  std::string Reopened() {
+    TPAKFile archive;
+    EXPECT_TRUE(archive.OpenArchive(file_, OpenMode::ReadWrite));
+    EXPECT_FALSE(std::filesystem::exists(archive_io::JournalPathFor(file_)));
+    return ReadBytes(file_);
+  }
+
+  archive_test::TempFolder folder_;
+  std::filesystem::path file_ = folder_.File("zelvo.dat");
+};
+
+TEST_F(CrashSafetyTest, EveryInterruptedChangeLeavesTheArchiveBeforeOrAfter) {
+  for (const Operation& operation : Operations()) {
+    const auto [after, changes] = Reference(operation);
+    const std::string before = EncodeArchive(operation.start);
+    ASSERT_GT(changes, 3) << operation.title;
+    for (const FaultKind kind : {FaultKind::Fail, FaultKind::Crash}) {
+      for (int n = 1; n <= changes; ++n) {
+        SCOPED_TRACE(std::string(operation.title) + (kind == FaultKind::Fail ? ", failing" : ", crashing") +
+                     " at change " + std::to_string(n));
+        WriteBytes(file_, before);
+        TPAKFile archive;
+        ASSERT_TRUE(archive.OpenArchive(file_, OpenMode::ReadWrite));
+        archive_io::InjectFault(n, kind);
+        bool failed = false;
+        try {
+          operation.run(archive);
+        } catch (const ArchiveError&) {
+          failed = true;
+        }
+        archive_io::ClearFaults();
+        if (kind == FaultKind::Fail && failed) {
+          // Rolled back at once: the archive stays open and usable as it was.
+          EXPECT_EQ(ReadBytes(file_), before);
+          EXPECT_EQ(archive.EntryCount(), static_cast<int>(operation.start.size()));
+          if (!operation.start.empty()) {
+            EXPECT_EQ(archive.ReadEntry(0), operation.start[0].data);
+          }
+        }
+        archive.CloseAll();
+        EXPECT_EQ(Reopened(), failed ? before : after);
+      }
+    }
+  }
+}
+
+TEST_F(CrashSafetyTest, ChangeSucceedsOnceTheFaultLiesBeyondIt) {
+  for (const Operation& operation : Operations()) {
+    const auto [after, changes] = Reference(operation);
+    WriteBytes(file_, EncodeArchive(operation.start));
+    TPAKFile archive;
+    ASSERT_TRUE(archive.OpenArchive(file_, OpenMode::ReadWrite));
+    archive_io::InjectFault(changes + 1, FaultKind::Crash);
+    EXPECT_NO_THROW(operation.run(archive)) << operation.title;
+    EXPECT_EQ(ReadBytes(file_), after) << operation.title;
+  }
+}
+
+TEST_F(CrashSafetyTest, UnfinishedOrDamagedJournalIsDiscardedWithoutTouchingTheArchive) {
+  const std::string bytes = EncodeArchive(kThree);
+  const std::string journals[] = {"", "ZELVOJNL", std::string(40, '\xff'), "ZELVOJNL" + std::string(100, '\0')};
+  for (const std::string& journal : journals) {
+    WriteBytes(file_, bytes);
+    WriteBytes(archive_io::JournalPathFor(file_), journal);
+    EXPECT_EQ(Reopened(), bytes);
+  }
+}
+
+TEST_F(CrashSafetyTest, JournalOfAnotherProcessStillChangingTheArchiveIsLeftAlone) {
+  WriteBytes(file_, EncodeArchive(kThree));
+  TPAKFile changing;
+  ASSERT_TRUE(changing.OpenArchive(file_, OpenMode::ReadWrite));
+  WriteBytes(archive_io::JournalPathFor(file_), "in progress");
+  TPAKFile second;
+  EXPECT_THROW(second.OpenArchive(file_, OpenMode::ReadOnly), ArchiveError);
+  EXPECT_EQ(ReadBytes(archive_io::JournalPathFor(file_)), "in progress");
+}
+
+}  // namespace
+}  // namespace zelvo

@@ -1,0 +1,150 @@
+// Damaged and hostile archives: every outcome is a clean result or an ArchiveError, never a
+// crash, a read outside the file or an allocation larger than the file (the sanitizer build
+// runs these too).
+#include <gtest/gtest.h>
+
+#include "archive_test_support.h"
+#include "core/library/archive/pak_file.h"
+
+namespace zelvo {
+namespace {
+
+using archive_test::EncodeArchive;
+using archive_test::Header;
+using archive_test::Int32;
+using archive_test::ReadBytes;
+using archive_test::Record;
+using archive_test::TestEntry;
+using archive_test::WriteBytes;
+
+const std::string kMagic("ZELVO\0", 6);
+constexpr std::int32_t kMax = INT32_MAX;
+
+struct HostileCase {
+  const char* title;
+  std::string bytes;
+};
+
+// One entry "a" of 4 bytes at 16; the directory at 20.
+std::string WithRecord(std::int32_t offset, std::int32_t length) {
+  return Header(kMagic, 20, 128) + "dddd" + Record("a", offset, length);
+}
+
+class HostileArchiveTest : public ::testing::Test {
+ protected:
+  std::filesystem::path Write(const std::string& bytes) {
+    WriteBytes(file_, bytes);
+    return file_;
+  }
+  archive_test::TempFolder folder_;
+  std::filesystem::path file_ = folder_.File("zelvo.dat");
+};
+
+TEST_F(HostileArchiveTest, OpeningAnArchiveThatCannotBeReadSafelyIsAnError) {
+  const HostileCase cases[] = {
+      {"directory inside the header", Header(kMagic, 8, 0)},
+      {"directory offset negative", Header(kMagic, -16, 0) + std::string(64, '\0')},
+      {"directory length negative", Header(kMagic, 16, -128)},
+      {"directory past the end", Header(kMagic, 16, 128) + Record("a", 16, 0).substr(0, 100)},
+      {"directory of 2 GB in a tiny file", Header(kMagic, 16, kMax - 16)},
+      {"offset plus length overflowing 32 bits", Header(kMagic, kMax, kMax)},
+      {"entry inside the header", WithRecord(4, 4)},
+      {"entry offset negative", WithRecord(-1, 4)},
+      {"entry length negative", WithRecord(16, -4)},
+      {"entry running into the directory", WithRecord(16, 5)},
+      {"entry past the end", WithRecord(16, 4000)},
+      {"entry offset and length overflowing", WithRecord(kMax - 2, kMax - 2)},
+      {"entry at the very end", WithRecord(kMax, 0)},
+  };
+  for (const HostileCase& c : cases) {
+    TPAKFile archive;
+    EXPECT_THROW(archive.OpenArchive(Write(c.bytes), OpenMode::ReadWrite), ArchiveError) << c.title;
+    EXPECT_FALSE(archive.IsOpen()) << c.title;
+    EXPECT_EQ(ReadBytes(file_), c.bytes) << c.title;
+  }
+}
+
+TEST_F(HostileArchiveTest, ReadableButIrregularArchivesAreReadButNotChanged) {
+  const std::string twoRecords = Record("a", 16, 2) + Record("b", 18, 2);
+  const HostileCase cases[] = {
+      {"directory length not a multiple of 128", Header(kMagic, 20, 128 + 5) + "aabb" + Record("a", 16, 2) + "12345"},
+      {"bytes after the directory", Header(kMagic, 20, 128) + "aabb" + Record("a", 16, 2) + "trailing"},
+      {"entries out of order", Header(kMagic, 20, 256) + "bbaa" + Record("a", 18, 2) + Record("b", 16, 2)},
+      {"gap between entries", Header(kMagic, 21, 256) + "aa-bb" + Record("a", 16, 2) + Record("b", 19, 2)},
+      {"overlapping entries", Header(kMagic, 19, 256) + "aab" + Record("a", 16, 2) + Record("b", 17, 2)},
+      {"data not ending at the directory", Header(kMagic, 22, 256) + "aabb!!" + twoRecords},
+  };
+  for (const HostileCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    TPAKFile archive;
+    ASSERT_TRUE(archive.OpenArchive(Write(c.bytes), OpenMode::ReadWrite));
+    EXPECT_EQ(archive.Names().front(), "a");
+    EXPECT_NO_THROW(archive.ReadEntry(archive.EntryCount() - 1));
+    EXPECT_THROW(archive.AddEntry("c", "", "cc"), ArchiveError);
+    EXPECT_THROW(archive.DeleteEntry(0), ArchiveError);
+    EXPECT_EQ(ReadBytes(file_), c.bytes);
+  }
+}
+
+TEST_F(HostileArchiveTest, ArchiveDamagedAfterOpeningGivesErrorsOnRead) {
+  TPAKFile archive;
+  ASSERT_TRUE(archive.OpenArchive(Write(EncodeArchive({{"a", "abcdef"}})), OpenMode::ReadWrite));
+  std::filesystem::resize_file(file_, 18);
+  EXPECT_THROW(archive.ReadEntry(0), ArchiveError);
+  EXPECT_THROW(archive.ReloadNames(), ArchiveError);
+  EXPECT_THROW(archive.AddEntry("b", "", "b"), ArchiveError);
+}
+
+// Exercises everything a caller does with an opened archive; only ArchiveError may escape.
+void UseEverything(const std::filesystem::path& file, const std::filesystem::path& scratch) {
+  TPAKFile archive;
+  try {
+    if (!archive.OpenArchive(file, OpenMode::ReadWrite)) return;
+    for (int i = 0; i < archive.EntryCount(); ++i) archive.ReadEntry(i);
+    for (const char* folder : {"Text", "Text/A", "zelvo.dat", ""}) {
+      ListArchiveDir(archive, folder, "dir");
+      ListArchiveDir(archive, folder, "file");
+    }
+    if (archive.EntryCount() > 0) archive.ExtractEntry(archive.Names()[0], scratch);
+    archive.AddEntry("added", "Text/A/", "new data");
+    archive.DeleteEntry(0);
+    archive.ReloadNames();
+  } catch (const ArchiveError&) {
+  }
+}
+
+TEST_F(HostileArchiveTest, MutatedArchivesGiveResultsOrArchiveErrors) {
+  const std::string valid =
+      EncodeArchive({{"Text/A/info", "info"}, {"Text/A/B/x.zelvo", "scrambled"}, {"Images/c.jpg", ""}});
+  const auto scratch = folder_.File("extracted");
+  // Every header byte and every offset and length byte of the records, with values that
+  // turn numbers negative, huge, zero or slightly off; a few name bytes too.
+  std::vector<std::size_t> positions;
+  for (std::size_t at = 0; at < 16; ++at) positions.push_back(at);
+  const std::size_t directory = valid.size() - 3 * 128;
+  for (std::size_t record = 0; record < 3; ++record) {
+    const std::size_t start = directory + record * 128;
+    for (std::size_t at = 120; at < 128; ++at) positions.push_back(start + at);
+    positions.push_back(start);
+    positions.push_back(start + 5);
+  }
+  for (const std::size_t at : positions) {
+    for (const unsigned char value : {0x00, 0xff, 0x80, 0x7f, 0x01}) {
+      std::string mutated = valid;
+      mutated[at] = static_cast<char>(value);
+      Write(mutated);
+      UseEverything(file_, scratch);
+    }
+    std::string shifted = valid;
+    shifted[at] = static_cast<char>(shifted[at] + 1);
+    Write(shifted);
+    UseEverything(file_, scratch);
+  }
+  for (std::size_t length = 0; length < valid.size(); length += 7) {
+    Write(valid.substr(0, length));
+    UseEverything(file_, scratch);
+  }
+}
+
+}  // namespace
+}  // namespace zelvo
