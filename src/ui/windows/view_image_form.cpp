@@ -1,0 +1,179 @@
+#include "ui/windows/view_image_form.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "core/app/app_state.h"
+#include "core/text/cp1251.h"
+#include "ui/resources/resources.h"
+#include "ui/windows/cover_file_name.h"
+#include "ui/windows/cover_save_dialogs.h"
+#include "ui/windows/window_snap.h"
+
+namespace zelvo {
+
+namespace {
+
+constexpr const char* kSaveTitle = "Сохранить обложку...";
+constexpr const char* kSaveFilter = "Картинка в формате JPEG (*.jpg; *.jpeg)|*.jpg; *.jpeg";
+const QSize kDesignedClientSize(204, 182);
+
+QString FromCp1251(const std::string& text) { return QString::fromStdString(Cp1251ToUtf8(text)); }
+
+std::filesystem::path ToPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+
+QString FromPath(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.native())); }
+
+}  // namespace
+
+CoverImage::CoverImage(QWidget* parent) : QWidget(parent) {}
+
+void CoverImage::SetPicture(const QPixmap& picture) {
+  picture_ = picture;
+  update();
+}
+
+void CoverImage::paintEvent(QPaintEvent*) {
+  if (picture_.isNull()) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawPixmap(rect(), picture_);
+}
+
+void CoverImage::mousePressEvent(QMouseEvent* event) { emit MouseDown(event->button(), event->position().toPoint()); }
+
+void CoverImage::mouseMoveEvent(QMouseEvent* event) { emit MouseMove(event->position().toPoint()); }
+
+void CoverImage::mouseReleaseEvent(QMouseEvent*) { emit MouseUp(); }
+
+// The second press of a double click is reported after the double click itself, as the
+// viewer's drag logic expects.
+void CoverImage::mouseDoubleClickEvent(QMouseEvent* event) {
+  emit DoubleClick();
+  emit MouseDown(event->button(), event->position().toPoint());
+}
+
+TViewImageForm::TViewImageForm(AppState& state, QWidget* owner, CoverSaveDialogs* dialogs)
+    : QDialog(owner), state_(state), dialogs_(dialogs != nullptr ? *dialogs : SystemCoverSaveDialogs()) {
+  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setMinimumSize(100, 100);
+
+  Image = new CoverImage(this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(Image);
+
+  PopupMenu = new QMenu(this);
+  SaveImgMenu = PopupMenu->addAction(ui::MenuIcon(ui::kIconSave), QStringLiteral("Сохранить"));
+  Image->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Image, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenu->popup(Image->mapToGlobal(at)); });
+  connect(SaveImgMenu, &QAction::triggered, this, &TViewImageForm::SaveImgMenuClick);
+  connect(Image, &CoverImage::MouseDown, this, &TViewImageForm::ImageMouseDown);
+  connect(Image, &CoverImage::MouseMove, this, &TViewImageForm::ImageMouseMove);
+  connect(Image, &CoverImage::MouseUp, this, &TViewImageForm::ImageMouseUp);
+  connect(Image, &CoverImage::DoubleClick, this, &TViewImageForm::ImageDblClick);
+
+  LoadCover();
+  SaveImgMenu->setEnabled(coverLoaded_);
+  setWindowTitle(QStringLiteral("Обложка (") + FromCp1251(state_.AlbumInfo.Artist) + QStringLiteral(" - ") +
+                 FromCp1251(state_.AlbumInfo.Album) + QStringLiteral(")"));
+  // The window opens at the picture's natural size; the picture then follows the window.
+  resize(coverLoaded_ ? Image->Picture().size() : kDesignedClientSize);
+}
+
+// The large cover passes through the temporary picture file, which is removed at once.
+void TViewImageForm::LoadCover() {
+  if (state_.TempImageFile.empty()) return;
+  const std::filesystem::path temp(state_.TempImageFile);
+  try {
+    state_.PakFile.ExtractEntry(BigCoverEntry(state_.AlbumInfo), temp);
+  } catch (const std::exception&) {
+    return;  // the viewer opens without a picture
+  }
+  std::error_code error;
+  if (!std::filesystem::exists(temp, error)) return;
+  const QPixmap picture(FromPath(temp));
+  std::filesystem::remove(temp, error);
+  if (picture.isNull()) return;  // not a picture Qt can read: nothing to show or save
+  Image->SetPicture(picture);
+  coverLoaded_ = true;
+}
+
+void TViewImageForm::ImageMouseDown(Qt::MouseButton button, QPoint at) {
+  if (!justDoubleClicked_ && button == Qt::LeftButton) {
+    dragging_ = true;
+    dragStart_ = at;
+  }
+  justDoubleClicked_ = false;
+}
+
+void TViewImageForm::ImageMouseMove(QPoint at) {
+  if (dragging_) MoveSnapped(pos() + at - dragStart_);
+}
+
+void TViewImageForm::ImageMouseUp() { dragging_ = false; }
+
+void TViewImageForm::MoveSnapped(QPoint topLeft) {
+  const QScreen* area = screen();
+  if (area == nullptr) {
+    move(topLeft);
+    return;
+  }
+  const QRect frame(topLeft, frameGeometry().size());
+  snapping_ = true;
+  move(SnapToWorkArea(area->availableGeometry(), frame));
+  snapping_ = false;
+}
+
+// Moves and resizes by the window system (the title bar, the borders) snap as well.
+void TViewImageForm::moveEvent(QMoveEvent* event) {
+  QDialog::moveEvent(event);
+  if (!snapping_ && isVisible()) MoveSnapped(pos());
+}
+
+void TViewImageForm::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (!snapping_ && isVisible()) MoveSnapped(pos());
+}
+
+// The press that comes with a double click must not start a drag after the dialog.
+void TViewImageForm::ImageDblClick() {
+  if (!coverLoaded_) return;
+  justDoubleClicked_ = true;
+  dragging_ = false;
+  SaveCover();
+}
+
+// From the menu no press follows, so the flag stays clear and the next press drags.
+void TViewImageForm::SaveImgMenuClick() { SaveCover(); }
+
+void TViewImageForm::SaveCover() {
+  if (!coverLoaded_) return;
+
+  const QString proposed = FromCp1251(ProposedCoverFileName(state_.AlbumInfo));
+  const std::optional<QString> chosen =
+      dialogs_.AskSavePath(this, QString::fromUtf8(kSaveTitle), QString::fromUtf8(kSaveFilter), proposed);
+  if (!chosen) return;
+  const QString path = QString::fromStdString(CoverTargetPath(chosen->toStdString()));
+  if (!dialogs_.ConfirmReplace(this, path)) return;
+
+  // The stored JPEG bytes are written unchanged; the picture is not encoded again.
+  const std::string entry = BigCoverEntry(state_.AlbumInfo);
+  try {
+    if (!state_.PakFile.ExtractEntry(entry, ToPath(path)))
+      dialogs_.ShowError(this, QStringLiteral("Обложки нет в библиотеке: ") + FromCp1251(entry));
+  } catch (const std::exception& error) {
+    dialogs_.ShowError(this, QStringLiteral("Не удалось сохранить обложку.\n") + QString::fromUtf8(error.what()));
+  }
+}
+
+}  // namespace zelvo
