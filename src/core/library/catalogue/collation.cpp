@@ -99,7 +99,7 @@ const std::string& CollationLocale() {
 
 int CollateCompare(std::string_view a, std::string_view b) { return DefaultCollator().Compare(a, b); }
 
-void SortTexts(std::vector<std::string>& texts) {
+std::vector<size_t> SortOrder(const std::vector<std::string>& texts) {
   const TextCollator& collator = DefaultCollator();
   std::vector<std::string> keys;
   keys.reserve(texts.size());
@@ -107,9 +107,13 @@ void SortTexts(std::vector<std::string>& texts) {
   std::vector<size_t> order(texts.size());
   std::iota(order.begin(), order.end(), size_t{0});
   std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
+  return order;
+}
+
+void SortTexts(std::vector<std::string>& texts) {
   std::vector<std::string> sorted;
   sorted.reserve(texts.size());
-  for (const size_t index : order) sorted.push_back(std::move(texts[index]));
+  for (const size_t index : SortOrder(texts)) sorted.push_back(std::move(texts[index]));
   texts = std::move(sorted);
 }
 

@@ -15,6 +15,9 @@ int CollateCompare(std::string_view a, std::string_view b);
 // into a collation key once, so long lists sort in O(n log n) byte comparisons.
 void SortTexts(std::vector<std::string>& texts);
 
+// The positions of the texts in the order SortTexts would give them.
+std::vector<size_t> SortOrder(const std::vector<std::string>& texts);
+
 // The locale the collation follows: the first of LC_ALL, LC_COLLATE and LANG that is set
 // and not empty, without its ".encoding" and "@modifier" parts; "ru" when that is "C" or
 // "POSIX" (or a "C." variant) or nothing is set. Fixed at the first comparison.

@@ -1,0 +1,118 @@
+#include "core/library/catalogue/library_open.h"
+
+#include <charconv>
+#include <system_error>
+
+#include "core/library/catalogue/artist_catalogue.h"
+#include "core/library/catalogue/library_layout.h"
+#include "core/library/catalogue/text_entries.h"
+#include "core/text/cp1251.h"
+
+namespace zelvo {
+namespace {
+
+constexpr std::string_view kCannotStart = "\r\nПрограмма не может быть запущена.";
+
+// The message with its "%s" replaced by the file name.
+std::string Format(std::string_view format, std::string_view fileNameUtf8) {
+  std::string text(format);
+  if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, fileNameUtf8);
+  return text;
+}
+
+LibraryOpenResult Failure(LibraryOpenStatus status, std::string_view format, std::string_view fileName,
+                          std::string_view detail = {}) {
+  std::string message = Format(format, Cp1251ToUtf8(fileName));
+  if (!detail.empty()) {
+    message += "\r\n";
+    message += detail;
+  }
+  message += kCannotStart;
+  return {status, std::move(message)};
+}
+
+LibraryOpenResult ArchiveFailure(std::string_view fileName, const ArchiveError& error) {
+  return Failure(LibraryOpenStatus::CannotOpen,
+                 "Не удается открыть файл '%s': он поврежден, сжат или занят другой программой.", fileName,
+                 error.what());
+}
+
+std::optional<std::int32_t> ParseTotal(std::string_view line) {
+  const size_t first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return std::nullopt;
+  line = line.substr(first, line.find_last_not_of(" \t") - first + 1);
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), value);
+  if (error != std::errc() || end != line.data() + line.size()) return std::nullopt;
+  return value;
+}
+
+void LoadTotal(const Lines& lines, size_t index, std::int32_t& total) {
+  if (index >= lines.size()) return;
+  if (const auto value = ParseTotal(lines[index])) total = *value;
+}
+
+}  // namespace
+
+LibraryOpenResult OpenLibraryArchive(TPAKFile& archive, const std::filesystem::path& programFolder,
+                                     std::string_view dataFileName) {
+  archive.CloseAll();
+  const std::filesystem::path file = programFolder / std::filesystem::path(std::string(dataFileName));
+  std::error_code ignored;
+  if (!std::filesystem::exists(file, ignored))
+    return Failure(LibraryOpenStatus::MissingFile, "Отсутствует файл '%s'!", dataFileName);
+
+  std::optional<std::string> version;
+  try {
+    if (!archive.OpenArchive(file, OpenMode::ReadWrite)) {
+      archive.CloseAll();
+      return Failure(LibraryOpenStatus::NotRecognised, "Файл '%s' поврежден или не верный формат файла.",
+                     dataFileName);
+    }
+    version = ReadLibraryVersion(archive);
+  } catch (const ArchiveError& error) {
+    archive.CloseAll();
+    return ArchiveFailure(dataFileName, error);
+  }
+  if (version == kVersionText) return {};
+  archive.CloseAll();
+  if (!version)
+    return Failure(LibraryOpenStatus::NoVersion, "В файле '%s' нет записи о версии.", dataFileName);
+  return Failure(LibraryOpenStatus::WrongVersion, "Версия файла '%s' не совпадает с версией программы",
+                 dataFileName);
+}
+
+std::optional<std::string> ReadLibraryVersion(const TPAKFile& archive) {
+  const std::optional<Lines> lines = ReadPlainEntry(archive, kVersionEntry);
+  if (!lines) return std::nullopt;
+  return lines->empty() ? std::string() : lines->front();
+}
+
+std::optional<std::string> LoadLibraryTotals(const TPAKFile& archive, AppState& state) {
+  const std::optional<Lines> lines = ReadPlainEntry(archive, kScoreEntry);
+  if (!lines) return std::nullopt;
+  LoadTotal(*lines, 0, state.ArtistsTotal);
+  LoadTotal(*lines, 1, state.AlbumsTotal);
+  LoadTotal(*lines, 2, state.TextsTotal);
+  return lines->size() > 2 ? (*lines)[2] : std::string();
+}
+
+OpenLibraryResult OpenLibrary(AppState& state) {
+  state.LibraryOpen = false;
+  OpenLibraryResult result;
+  static_cast<LibraryOpenResult&>(result) =
+      OpenLibraryArchive(state.PakFile, std::filesystem::path(state.ProgramInfo.Path), state.DataFileName);
+  if (!result.Opened()) return result;
+  try {
+    result.TextsStatus = LoadLibraryTotals(state.PakFile, state);
+  } catch (const ArchiveError& error) {
+    state.PakFile.CloseAll();
+    static_cast<LibraryOpenResult&>(result) = ArchiveFailure(state.DataFileName, error);
+    return result;
+  }
+  state.LibraryOpen = true;
+  state.ArtistChain = BuildArtistCatalogue(state.PakFile, state.HiddenArtists);
+  return result;
+}
+
+}  // namespace zelvo

@@ -1,0 +1,144 @@
+#include "core/library/catalogue/library_open.h"
+
+#include <gtest/gtest.h>
+
+#include "library_files.h"
+
+namespace zelvo {
+namespace {
+
+using Entries = std::vector<bench::ArchiveEntry>;
+
+constexpr const char* kCannotStart = "\r\nПрограмма не может быть запущена.";
+
+struct OpenCase {
+  const char* name;
+  std::string fileBytes;  // empty: no file at all
+  LibraryOpenStatus status;
+  std::string message;  // exact, UTF-8; empty when opened
+};
+
+std::string Library(std::string_view version) {
+  return bench::ArchiveBytes({E("score", "1\r\n2\r\n3\r\n"), {"version", std::string(version)}, E("Text/A/B/t.zelvo")});
+}
+
+std::string Header(std::string_view magic) {
+  std::string header(magic);
+  header.resize(16, '\0');
+  header[8] = 16;
+  return header;
+}
+
+const std::string kWrongVersion = std::string("Версия файла 'zelvo.dat' не совпадает с версией программы") + kCannotStart;
+
+const OpenCase kOpenCases[] = {
+    {"Opens", Library("2.1\r\n"), LibraryOpenStatus::Opened, ""},
+    {"VersionWithoutLineBreakAndMoreLines", Library("2.1\r\nbuilt 2009"), LibraryOpenStatus::Opened, ""},
+    {"MissingFile", "", LibraryOpenStatus::MissingFile,
+     std::string("Отсутствует файл 'zelvo.dat'!") + kCannotStart},
+    {"MagicNotRecognised", "ZELVOX" + Library("2.1").substr(6), LibraryOpenStatus::NotRecognised,
+     std::string("Файл 'zelvo.dat' поврежден или не верный формат файла.") + kCannotStart},
+    {"Version210", Library("2.10\r\n"), LibraryOpenStatus::WrongVersion, kWrongVersion},
+    {"VersionWithBlank", Library("2.1 \r\n"), LibraryOpenStatus::WrongVersion, kWrongVersion},
+    {"EmptyVersion", Library(""), LibraryOpenStatus::WrongVersion, kWrongVersion},
+    {"NoVersion", bench::ArchiveBytes({E("Text/A/B/t.zelvo")}), LibraryOpenStatus::NoVersion,
+     std::string("В файле 'zelvo.dat' нет записи о версии.") + kCannotStart},
+};
+
+class OpenLibraryArchiveTest : public LibraryFilesTest, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(OpenLibraryArchiveTest, ChecksFileMagicAndVersion) {
+  const OpenCase& c = GetParam();
+  if (!c.fileBytes.empty()) WriteFile("zelvo.dat", c.fileBytes);
+  const LibraryOpenResult result = OpenLibraryArchive(archive_, dir_, "zelvo.dat");
+  EXPECT_EQ(result.Status, c.status);
+  EXPECT_EQ(result.Message, c.message);
+  EXPECT_EQ(archive_.IsOpen(), c.status == LibraryOpenStatus::Opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpenLibraryArchiveTest, ::testing::ValuesIn(kOpenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Errors the archive raises become a message that names the file, and the archive is closed.
+TEST_F(OpenLibraryArchiveTest, ArchiveErrorsBecomeAMessage) {
+  const std::string damaged[] = {
+      Header("PACZ"),
+      "ZELVO",                                                          // shorter than a header
+      Header("ZELVO").substr(0, 8) + std::string("\x10\0\0\0\x80\0\0\0", 8),  // directory past the end
+  };
+  for (const auto& bytes : damaged) {
+    WriteFile("zelvo.dat", bytes);
+    const LibraryOpenResult result = OpenLibraryArchive(archive_, dir_, "zelvo.dat");
+    EXPECT_EQ(result.Status, LibraryOpenStatus::CannotOpen);
+    EXPECT_NE(result.Message.find("'zelvo.dat'"), std::string::npos) << result.Message;
+    EXPECT_TRUE(result.Message.ends_with(kCannotStart)) << result.Message;
+    EXPECT_FALSE(archive_.IsOpen());
+  }
+}
+
+class LoadLibraryTotalsTest : public LibraryFilesTest {};
+
+TEST_F(LoadLibraryTotalsTest, ReadsNumbersAndKeepsTotalsForUnreadableLines) {
+  struct Case {
+    const char* score;  // nullptr: no "score" entry
+    std::int32_t artists, albums, texts;
+    std::optional<std::string> status;
+  };
+  const Case cases[] = {
+      {"3\r\n5\r\n12\r\n", 3, 5, 12, "12"},
+      {" 4 \r\n99999999999\r\n-2", 4, 70, -2, "-2"},
+      {"3\r\nx\r\n", 3, 70, 700, ""},
+      {"", 7, 70, 700, ""},
+      {"1\r\n2\r\n3 texts\r\n", 1, 2, 700, "3 texts"},
+      {nullptr, 7, 70, 700, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    Entries entries = {E("version", "2.1")};
+    if (c.score != nullptr) entries.push_back(E("score", c.score));
+    Open(entries);
+    AppState state;
+    state.ArtistsTotal = 7;
+    state.AlbumsTotal = 70;
+    state.TextsTotal = 700;
+    EXPECT_EQ(LoadLibraryTotals(archive_, state), c.status) << (c.score ? c.score : "none");
+    EXPECT_EQ(state.ArtistsTotal, c.artists) << (c.score ? c.score : "none");
+    EXPECT_EQ(state.AlbumsTotal, c.albums) << (c.score ? c.score : "none");
+    EXPECT_EQ(state.TextsTotal, c.texts) << (c.score ? c.score : "none");
+  }
+}
+
+class OpenLibraryTest : public LibraryFilesTest {};
+
+TEST_F(OpenLibraryTest, FillsStateWhenOpened) {
+  WriteFile("zelvo.dat", bench::ArchiveBytes({E("version", "2.1"), E("score", "2\r\n2\r\n3\r\n"),
+                                              E("Text/Abba/Gold/a.zelvo"), E("Text/Abba/Gold/b.zelvo"),
+                                              E("Text/Queen/Jazz/c.zelvo")}));
+  AppState state;
+  state.ProgramInfo.Path = dir_.string() + "/";
+  state.DataFileName = "zelvo.dat";
+  state.HiddenArtists.Add("QUEEN");
+  const OpenLibraryResult result = OpenLibrary(state);
+  ASSERT_TRUE(result.Opened()) << result.Message;
+  EXPECT_TRUE(state.LibraryOpen);
+  EXPECT_EQ(result.TextsStatus, "3");
+  EXPECT_EQ(state.TextsTotal, 3);
+  ASSERT_EQ(state.ArtistChain.size(), 1u);
+  EXPECT_EQ(state.ArtistChain[0].Artist, "Abba");
+  EXPECT_EQ(state.ArtistChain[0].Count, "2");
+}
+
+TEST_F(OpenLibraryTest, LeavesLibraryClosedOnFailure) {
+  WriteFile("zelvo.dat", Library("2.0"));
+  AppState state;
+  state.LibraryOpen = true;
+  state.ProgramInfo.Path = dir_.string() + "/";
+  state.DataFileName = "zelvo.dat";
+  const OpenLibraryResult result = OpenLibrary(state);
+  EXPECT_EQ(result.Status, LibraryOpenStatus::WrongVersion);
+  EXPECT_FALSE(state.LibraryOpen);
+  EXPECT_TRUE(state.ArtistChain.empty());
+  EXPECT_FALSE(state.PakFile.IsOpen());
+}
+
+}  // namespace
+}  // namespace zelvo
