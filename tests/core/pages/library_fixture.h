@@ -1,0 +1,50 @@
+#pragma once
+// A small library archive in a temporary folder, written byte by byte in the archive
+// layout (header, data, 128-byte records), and an AppState opened on it.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/app/app_state.h"
+#include "core/text/lines.h"
+
+namespace zelvo::testing_support {
+
+// windows-1251 texts of the fixture.
+struct FixtureNames {
+  std::string Artist;      // "Группа", also AlbumInfo.Artist
+  std::string Album;       // "Альбом"
+  std::string Track;       // "03. Имя", stored
+  std::string Missing;     // "04. Нет", listed nowhere in the archive
+  Lines TrackLines;        // the stored track's lines
+  std::string Picture;     // the artist picture's bytes
+  Lines ArtistInfo;        // "Text/Группа/info"
+  Lines LibraryInfo;       // "Text/info"
+  std::string BareArtist;  // an artist with neither information nor picture
+};
+
+const FixtureNames& Names();
+
+// Writes an archive of the given entries (name, bytes) to `file`.
+void WriteArchive(const std::filesystem::path& file, const std::vector<std::pair<std::string, std::string>>& entries);
+
+// The fixture library in a fresh temporary folder, removed on destruction.
+class LibraryFixture {
+ public:
+  LibraryFixture();
+  ~LibraryFixture();
+  LibraryFixture(const LibraryFixture&) = delete;
+  LibraryFixture& operator=(const LibraryFixture&) = delete;
+
+  AppState& State() { return *state_; }
+  const std::filesystem::path& Folder() const { return folder_; }
+  std::filesystem::path TempPath() const { return folder_ / "temp"; }
+
+ private:
+  std::filesystem::path folder_;
+  std::unique_ptr<AppState> state_;
+};
+
+}  // namespace zelvo::testing_support
