@@ -1,0 +1,41 @@
+#include "ui/pages/save/save_text_action.h"
+
+#include <QFile>
+
+#include "core/text/cp1251.h"
+#include "ui/pages/save/file_dialog.h"
+
+namespace zelvo {
+namespace {
+
+QString FromCp1251(std::string_view text) { return QString::fromStdString(Cp1251ToUtf8(text)); }
+
+}  // namespace
+
+FileDialogRequest SaveTextDialogRequest() {
+  return FileDialogRequest{
+      QStringLiteral("rtf"),
+      QStringLiteral("Текст в формате RTF (*.rtf)|*.rtf|HTML-файл (*.htm; *.html)|*.html; *.htm|"
+                     "Текстовый файл (*.txt)|*.txt"),
+      QStringLiteral("Сохранить текст..."), DefaultSaveFolder()};
+}
+
+SaveOutcome SaveFileBtClick(const AppState& state, const SaveSelection& selection, SaveDialogs& dialogs) {
+  QString fileName = FromCp1251(ProposedFileName(state.AlbumInfo.Artist, selection.TrackItem));
+  if (!dialogs.ChooseSavePath(SaveTextDialogRequest(), fileName)) return SaveOutcome::Cancelled;
+  const std::filesystem::path target(QFile::encodeName(fileName).toStdString());
+  const auto format = SaveFormatOf(target);
+  if (!format) {
+    dialogs.ShowError(QString::fromStdString(UnknownFormatMessage(target)));
+    return SaveOutcome::NotWritten;
+  }
+  if (!dialogs.ConfirmReplace(fileName)) return SaveOutcome::NotWritten;
+  const SaveResult result = WriteSavedText(state, selection, *format, target);
+  if (!result.Written) {
+    dialogs.ShowError(QString::fromStdString(result.Message));
+    return SaveOutcome::NotWritten;
+  }
+  return SaveOutcome::Written;
+}
+
+}  // namespace zelvo

@@ -1,0 +1,319 @@
+// The save action, its dialogs and the replace question, run on real widgets offscreen
+// over a small library archive in a temporary folder. Dialogs that a person would answer
+// are answered by a scripted SaveDialogs, or by a timer that acts on the modal dialog.
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "core/io/atomic_file.h"
+#include "core/pages/artist_page.h"
+#include "core/pages/library_pages.h"
+#include "core/pages/plain_text.h"
+#include "core/text/cp1251.h"
+#include "library_fixture.h"
+#include "ui/pages/save/exists_file_form.h"
+#include "ui/pages/save/file_dialog.h"
+#include "ui/pages/save/save_text_action.h"
+
+namespace zelvo {
+namespace {
+
+using testing_support::LibraryFixture;
+using testing_support::Names;
+
+// Chooses `Chosen` (or cancels when it is empty), answers the replace question with
+// `ReplaceAnswer` when the file exists, and records what it was asked and told.
+class ScriptedDialogs final : public SaveDialogs {
+ public:
+  QString Chosen;
+  bool ReplaceAnswer = true;
+  QString Proposed;
+  FileDialogRequest Request;
+  int ReplaceQuestions = 0;
+  QStringList Errors;
+
+  bool ChooseSavePath(const FileDialogRequest& request, QString& fileName) override {
+    Request = request;
+    Proposed = fileName;
+    if (Chosen.isEmpty()) return false;
+    fileName = Chosen;
+    return true;
+  }
+  bool ConfirmReplace(const QString& path) override {
+    if (!QFileInfo::exists(path)) return true;
+    ++ReplaceQuestions;
+    return ReplaceAnswer;
+  }
+  void ShowError(const QString& text) override { Errors << text; }
+};
+
+std::string FileBytes(const QString& path) { return ReadWholeFile(QFile::encodeName(path).toStdString()); }
+
+// Runs `action` on the modal dialog once it is shown.
+void WhenModal(std::function<void(QWidget*)> action) {
+  QTimer::singleShot(0, [action] {
+    QWidget* modal = QApplication::activeModalWidget();
+    QVERIFY(modal);
+    action(modal);
+  });
+}
+
+}  // namespace
+
+class SaveActionTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QString PathIn(const LibraryFixture& library, const QString& name) {
+    return QString::fromStdString(library.Folder().string()) + QLatin1Char('/') + name;
+  }
+  SaveSelection TrackSelection(const std::string& item) { return {Names().Artist, Names().Album, item}; }
+
+ private slots:
+  void writesTheFormatTheExtensionNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("rtf") << "Группа - Имя.rtf" << "rtf";
+    QTest::newRow("html") << "a.html" << "html";
+    QTest::newRow("htm") << "a.htm" << "html";
+    QTest::newRow("txt") << "a.txt" << "txt";
+    QTest::newRow("capital TXT") << "a.TXT" << "txt";
+    QTest::newRow("mixed Rtf") << "a.Rtf" << "rtf";
+    QTest::newRow("capital HTM") << "b.HTM" << "html";
+  }
+  void writesTheFormatTheExtensionNames() {
+    QFETCH(QString, name);
+    QFETCH(QString, format);
+    LibraryFixture library;
+    ScriptedDialogs dialogs;
+    dialogs.Chosen = PathIn(library, name);
+    const auto& n = Names();
+    QCOMPARE(SaveFileBtClick(library.State(), TrackSelection(n.Track), dialogs), SaveOutcome::Written);
+    QCOMPARE(dialogs.Errors, QStringList());
+    QCOMPARE(dialogs.Proposed, QStringLiteral("Группа - Имя"));
+    const std::string written = FileBytes(dialogs.Chosen);
+    if (format == "html") {
+      QCOMPARE(written, *MakeTrackPage(library.State(), n.Artist, n.Album, n.Track));
+    } else if (format == "txt") {
+      QCOMPARE(written, BuildTrackPlainText(n.TrackLines));
+    } else {
+      QVERIFY2(written.rfind("{\\rtf1\\ansi\\ansicpg1251", 0) == 0, written.c_str());
+    }
+  }
+
+  void asksWithTheSaveDialogTexts() {
+    LibraryFixture library;
+    ScriptedDialogs dialogs;
+    SaveFileBtClick(library.State(), TrackSelection(Names().Track), dialogs);
+    QCOMPARE(dialogs.Request.Title, QStringLiteral("Сохранить текст..."));
+    QCOMPARE(dialogs.Request.DefaultExt, QStringLiteral("rtf"));
+    QCOMPARE(dialogs.Request.Filter,
+             QStringLiteral("Текст в формате RTF (*.rtf)|*.rtf|HTML-файл (*.htm; *.html)|*.html; *.htm|"
+                            "Текстовый файл (*.txt)|*.txt"));
+    QVERIFY(QFileInfo(dialogs.Request.InitialDir).isAbsolute());
+    QVERIFY(QFileInfo(dialogs.Request.InitialDir).isDir());
+  }
+
+  void cancelWritesNothingAndSaysNothing() {
+    LibraryFixture library;
+    ScriptedDialogs dialogs;
+    QCOMPARE(SaveFileBtClick(library.State(), TrackSelection(Names().Track), dialogs), SaveOutcome::Cancelled);
+    QCOMPARE(dialogs.Errors, QStringList());
+  }
+
+  void unknownExtensionIsToldAndWritesNothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("doc") << "a.doc";
+    QTest::newRow("none") << "a";
+    QTest::newRow("trailing point") << "a.txt.";
+  }
+  void unknownExtensionIsToldAndWritesNothing() {
+    QFETCH(QString, name);
+    LibraryFixture library;
+    ScriptedDialogs dialogs;
+    dialogs.Chosen = PathIn(library, name);
+    QCOMPARE(SaveFileBtClick(library.State(), TrackSelection(Names().Track), dialogs), SaveOutcome::NotWritten);
+    QCOMPARE(dialogs.Errors.size(), 1);
+    QVERIFY2(dialogs.Errors[0].contains(QLatin1Char('"') + name + QLatin1Char('"')), qPrintable(dialogs.Errors[0]));
+    QVERIFY(!QFileInfo::exists(dialogs.Chosen));
+    QCOMPARE(dialogs.ReplaceQuestions, 0);
+  }
+
+  void answerNoKeepsTheOldFileAndYesReplacesIt() {
+    LibraryFixture library;
+    ScriptedDialogs dialogs;
+    dialogs.Chosen = PathIn(library, "old.txt");
+    WriteFileAtomically(QFile::encodeName(dialogs.Chosen).toStdString(), "old text");
+    dialogs.ReplaceAnswer = false;
+    QCOMPARE(SaveFileBtClick(library.State(), TrackSelection(Names().Track), dialogs), SaveOutcome::NotWritten);
+    QCOMPARE(FileBytes(dialogs.Chosen), std::string("old text"));
+    QCOMPARE(dialogs.Errors, QStringList());
+    dialogs.ReplaceAnswer = true;
+    QCOMPARE(SaveFileBtClick(library.State(), TrackSelection(Names().Track), dialogs), SaveOutcome::Written);
+    QCOMPARE(FileBytes(dialogs.Chosen), BuildTrackPlainText(Names().TrackLines));
+    QCOMPARE(dialogs.ReplaceQuestions, 2);
+  }
+
+  void missingTrackWritesNothingAndSaysSo_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("rtf") << "m.rtf";
+    QTest::newRow("html") << "m.html";
+    QTest::newRow("txt") << "m.txt";
+  }
+  void missingTrackWritesNothingAndSaysSo() {
+    QFETCH(QString, name);
+    LibraryFixture library;
+    ScriptedDialogs dialogs;
+    dialogs.Chosen = PathIn(library, name);
+    QCOMPARE(SaveFileBtClick(library.State(), TrackSelection(Names().Missing), dialogs), SaveOutcome::NotWritten);
+    QVERIFY(!QFileInfo::exists(dialogs.Chosen));
+    QCOMPARE(dialogs.Errors.size(), 1);
+    QVERIFY2(dialogs.Errors[0].contains(QStringLiteral("«04. Нет»")), qPrintable(dialogs.Errors[0]));
+  }
+
+  void withoutATrackHtmlSavesTheArtistInformation() {
+    LibraryFixture library;
+    ScriptedDialogs dialogs;
+    dialogs.Chosen = PathIn(library, "artist.htm");
+    const SaveSelection artistOnly{Names().Artist, Names().Album, std::nullopt};
+    QCOMPARE(SaveFileBtClick(library.State(), artistOnly, dialogs), SaveOutcome::Written);
+    QCOMPARE(dialogs.Proposed, QStringLiteral("Группа"));
+    QCOMPARE(FileBytes(dialogs.Chosen), BuildArtistInfoPage(Names().ArtistInfo, Names().Artist,
+                                                            library.State().FontInfo, library.State().WebSite));
+  }
+
+  void failedWriteIsToldNamingTheFile() {
+    LibraryFixture library;
+    ScriptedDialogs dialogs;
+    dialogs.Chosen = PathIn(library, "missing-folder/a.txt");
+    QCOMPARE(SaveFileBtClick(library.State(), TrackSelection(Names().Track), dialogs), SaveOutcome::NotWritten);
+    QCOMPARE(dialogs.Errors.size(), 1);
+    QVERIFY2(dialogs.Errors[0].contains(dialogs.Chosen), qPrintable(dialogs.Errors[0]));
+  }
+
+  void replaceDialogHasItsTextsAndGeometry() {
+    QWidget owner;
+    owner.setGeometry(300, 200, 600, 500);
+    owner.show();
+    TExistsFileForm form(&owner);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Сообщение"));
+    QCOMPARE(form.size(), QSize(250, 95));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QCOMPARE(form.Label1->text(), QStringLiteral("Файл уже существует. Заменить?"));
+    QCOMPARE(form.Label1->pos(), QPoint(40, 16));
+    QCOMPARE(form.Button1->text(), QStringLiteral("Да"));
+    QCOMPARE(form.Button1->geometry(), QRect(45, 54, 75, 25));
+    QCOMPARE(form.Button2->text(), QStringLiteral("Нет"));
+    QCOMPARE(form.Button2->geometry(), QRect(133, 54, 75, 25));
+    QVERIFY(!(form.windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+    form.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QPoint offCentre = form.frameGeometry().center() - owner.frameGeometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 4, qPrintable(QStringLiteral("off by %1,%2").arg(offCentre.x()).arg(offCentre.y())));
+  }
+
+  void replaceDialogAnswers_data() {
+    QTest::addColumn<int>("button");  // 1, 2, or 0 to close the window
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("Да") << 1 << int(TExistsFileForm::AnswerYes) << true;
+    QTest::newRow("Нет") << 2 << int(TExistsFileForm::AnswerNo) << false;
+    QTest::newRow("closed") << 0 << int(TExistsFileForm::NoAnswer) << false;
+  }
+  void replaceDialogAnswers() {
+    QFETCH(int, button);
+    QFETCH(int, answer);
+    QFETCH(bool, replace);
+    LibraryFixture library;
+    const QString existing = PathIn(library, "there.txt");
+    WriteFileAtomically(QFile::encodeName(existing).toStdString(), "x");
+    int shownAnswer = -1;
+    WhenModal([&](QWidget* modal) {
+      auto* form = qobject_cast<TExistsFileForm*>(modal);
+      QVERIFY(form);
+      connect(form, &QDialog::finished, [&](int result) { shownAnswer = result; });
+      if (button == 1) QTest::mouseClick(form->Button1, Qt::LeftButton);
+      if (button == 2) QTest::mouseClick(form->Button2, Qt::LeftButton);
+      if (button == 0) form->close();
+    });
+    QCOMPARE(ConfirmReplace(nullptr, existing), replace);
+    QCOMPARE(shownAnswer, answer);
+    QVERIFY(ConfirmReplace(nullptr, PathIn(library, "not-there.txt")));  // no dialog: nothing to answer it
+  }
+
+  void filterTextBecomesNameFilters() {
+    const QStringList filters = NameFiltersFromText(SaveTextDialogRequest().Filter);
+    QCOMPARE(filters, QStringList({QStringLiteral("Текст в формате RTF (*.rtf)"),
+                                   QStringLiteral("HTML-файл (*.html *.htm)"),
+                                   QStringLiteral("Текстовый файл (*.txt)")}));
+    QCOMPARE(PatternsOf(filters[1]), QStringList({"*.html", "*.htm"}));
+  }
+
+  void extensionIsAddedOnlyWhenNoneWasTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("patterns");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("first filter") << "/d/Группа - Имя" << QStringList{"*.rtf"} << "/d/Группа - Имя.rtf";
+    QTest::newRow("text filter") << "/d/a" << QStringList{"*.txt"} << "/d/a.txt";
+    QTest::newRow("typed extension") << "/d/a.doc" << QStringList{"*.rtf"} << "/d/a.doc";
+    QTest::newRow("point in folder") << "/d.x/a" << QStringList{"*.rtf"} << "/d.x/a.rtf";
+    QTest::newRow("wildcard filter") << "/d/a" << QStringList{"*.*"} << "/d/a.rtf";
+    QTest::newRow("no filter") << "/d/a" << QStringList{} << "/d/a.rtf";
+  }
+  void extensionIsAddedOnlyWhenNoneWasTyped() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, patterns);
+    QFETCH(QString, result);
+    QCOMPARE(WithDefaultExtension(typed, patterns, QStringLiteral("rtf")), result);
+  }
+
+  void fileDialogReturnsTheChosenPathWithTheFilterExtension() {
+    LibraryFixture library;
+    const QString folder = QString::fromStdString(library.Folder().string());
+    const FileDialogRequest request = SaveTextDialogRequest();
+    QString seenTitle;
+    QStringList seenFilters;
+    WhenModal([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      QVERIFY(dialog);
+      seenTitle = dialog->windowTitle();
+      seenFilters = dialog->nameFilters();
+      QCOMPARE(dialog->selectedNameFilter(), seenFilters.front());
+      dialog->selectFile(folder + QStringLiteral("/Песня"));
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    QString name = QStringLiteral("Группа - Имя");
+    QVERIFY(ExecuteFileDialog(nullptr, request.DefaultExt, request.Filter, false, name, request.Title, folder));
+    QCOMPARE(name, folder + QStringLiteral("/Песня.rtf"));
+    QCOMPARE(seenTitle, request.Title);
+    QCOMPARE(seenFilters.size(), 3);
+
+    WhenModal([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      QVERIFY(dialog);
+      dialog->selectNameFilter(dialog->nameFilters()[2]);
+      dialog->selectFile(folder + QStringLiteral("/plain"));
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    QVERIFY(ExecuteFileDialog(nullptr, request.DefaultExt, request.Filter, false, name, request.Title, folder));
+    QCOMPARE(name, folder + QStringLiteral("/plain.txt"));
+  }
+
+  void cancelledFileDialogLeavesTheNameAlone() {
+    WhenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    QString name = QStringLiteral("proposed");
+    QVERIFY(!ExecuteFileDialog(nullptr, "rtf", SaveTextDialogRequest().Filter, false, name, "t", QDir::tempPath()));
+    QCOMPARE(name, QStringLiteral("proposed"));
+  }
+};
+
+}  // namespace zelvo
+
+QTEST_MAIN(zelvo::SaveActionTest)
+#include "save_action_test.moc"
