@@ -1,0 +1,41 @@
+#include "platform/startup/posix_platform.h"
+
+#include <system_error>
+
+#include "platform/system/folders.h"
+#include "platform/system/process_locks.h"
+
+namespace zelvo {
+
+PlatformPaths PlatformPaths::FromEnvironment() {
+  PlatformPaths paths{zelvo::ExecutableFolder(), DefaultConfigFolder(), {}, zelvo::GetUserTempDir()};
+  try {
+    paths.LockFolder = DefaultLockFolder();
+  } catch (const PlatformError&) {
+    // Without a lock folder the single-instance test lets the program start.
+  }
+  return paths;
+}
+
+PosixPlatform::PosixPlatform(PlatformPaths paths, CommandLine commandLine, MessageDialog& dialogs)
+    : paths_(std::move(paths)),
+      commandLine_(std::move(commandLine)),
+      dialogs_(dialogs),
+      settings_(SettingsLocation{paths_.ConfigFolder, paths_.ExecutableFolder}) {}
+
+void PosixPlatform::ShowMessageDialog(std::string_view title, std::string_view text, MessageKind kind) {
+  dialogs_.ShowMessageDialog(title, text, kind);
+}
+
+bool PosixPlatform::IsAlreadyRunning(std::string_view name) { return zelvo::IsAlreadyRunning(paths_.LockFolder, name); }
+
+bool PosixPlatform::IsFileInUse(const std::filesystem::path& file) { return zelvo::IsFileInUse(file); }
+
+void PosixPlatform::CreateTempFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  const std::filesystem::path base = folder.has_filename() ? folder.parent_path() : folder.parent_path().parent_path();
+  std::filesystem::create_directories(base, error);
+  EnsurePrivateFolder(folder);
+}
+
+}  // namespace zelvo

@@ -1,0 +1,101 @@
+#include "platform/system/folders.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/registry/reg_values.h"
+
+namespace zelvo {
+namespace {
+
+std::string WithSeparator(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return home;
+  const passwd* user = ::getpwuid(::geteuid());
+  if (user != nullptr && user->pw_dir != nullptr) return user->pw_dir;
+  throw PlatformError("The home folder of the user is not known (HOME is not set)");
+}
+
+// An environment variable that names an absolute folder, or nothing.
+std::optional<std::string> FolderFromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || value[0] != '/') return std::nullopt;
+  return std::string(value);
+}
+
+bool IsOwnFolder(const std::string& folder) {
+  struct stat info {};
+  return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
+}
+
+[[noreturn]] void FolderFailure(const std::filesystem::path& folder, const std::string& reason) {
+  throw PlatformError("Cannot use the folder \"" + folder.string() + "\": " + reason);
+}
+
+}  // namespace
+
+std::string ExecutableFolder() {
+  std::error_code error;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) throw PlatformError("Cannot find the program's own file: " + error.message());
+  return WithSeparator(executable.parent_path().string());
+}
+
+std::filesystem::path DefaultConfigFolder() {
+  const auto config = FolderFromEnvironment("XDG_CONFIG_HOME");
+  return std::filesystem::path(config ? *config : HomeFolder() + "/.config") / "zelvo";
+}
+
+std::optional<std::string> UserRuntimeFolder() {
+  const auto runtime = FolderFromEnvironment("XDG_RUNTIME_DIR");
+  if (runtime && IsOwnFolder(*runtime)) return WithSeparator(*runtime);
+  return std::nullopt;
+}
+
+std::string UserCacheFolder() {
+  const auto cache = FolderFromEnvironment("XDG_CACHE_HOME");
+  return WithSeparator(cache ? *cache : HomeFolder() + "/.cache");
+}
+
+std::string GetUserTempDir() { return UserRuntimeFolder().value_or(UserCacheFolder()); }
+
+void EnsurePrivateFolder(const std::filesystem::path& folderText) {
+  // Without a trailing separator, so that lstat sees a link rather than its target.
+  const std::filesystem::path folder = folderText.has_filename() ? folderText : folderText.parent_path();
+  if (::mkdir(folder.c_str(), 0700) == 0) return;
+  if (errno != EEXIST) FolderFailure(folder, std::strerror(errno));
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0) FolderFailure(folder, std::strerror(errno));
+  if (!S_ISDIR(info.st_mode)) FolderFailure(folder, "it is not a folder");
+  if (info.st_uid != ::geteuid()) FolderFailure(folder, "it belongs to another user");
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && ::chmod(folder.c_str(), info.st_mode & 0700) != 0) {
+    FolderFailure(folder, std::strerror(errno));
+  }
+}
+
+std::string WindowsUserTempDir(const RegistryStore& currentUser, std::string_view executableFolder,
+                               const std::function<bool(const std::string&)>& folderExists) {
+  constexpr size_t kUserProfileReferenceLength = 13;
+  std::string buffer;
+  buffer = ReadRegString(currentUser, "Volatile Environment\\HOMEDRIVE").value_or(buffer);
+  const std::string homeDrive = buffer;
+  buffer = ReadRegString(currentUser, "Volatile Environment\\HOMEPATH").value_or(buffer);
+  const std::string homePath = buffer;
+  buffer = ReadRegExpandString(currentUser, "Environment\\TEMP").value_or(buffer);
+  const std::string temp = buffer.size() > kUserProfileReferenceLength ? buffer.substr(kUserProfileReferenceLength) : "";
+  const std::string candidate = homeDrive + homePath + temp + "\\";
+  if (folderExists(candidate)) return candidate;
+  return std::string(executableFolder) + "Temp\\";
+}
+
+}  // namespace zelvo

@@ -1,0 +1,48 @@
+#pragma once
+// Where the program keeps its files for the current user, and the private folders it makes.
+// Folder texts returned here end with a separator.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/registry/registry_store.h"
+
+namespace zelvo {
+
+class PlatformError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The folder of the running executable, with a trailing separator.
+std::string ExecutableFolder();
+
+// $XDG_CONFIG_HOME/zelvo, else ~/.config/zelvo: the settings and the hidden-artist list.
+std::filesystem::path DefaultConfigFolder();
+
+// $XDG_RUNTIME_DIR when it is an absolute folder owned by the user.
+std::optional<std::string> UserRuntimeFolder();
+// $XDG_CACHE_HOME, else ~/.cache.
+std::string UserCacheFolder();
+
+// The user's temporary folder: $XDG_RUNTIME_DIR when it is an absolute folder owned by the
+// user, else the cache folder ($XDG_CACHE_HOME, else ~/.cache). With a trailing separator.
+std::string GetUserTempDir();
+
+// Makes `folder` (one level) with owner-only permissions, or checks an existing one: it
+// must be a real folder (not a link) owned by the user; group or world write permission
+// is taken away. Throws PlatformError naming the folder and the reason.
+void EnsurePrivateFolder(const std::filesystem::path& folder);
+
+// The temporary-folder rule of the Windows build: HOMEDRIVE + HOMEPATH (from "Volatile
+// Environment") + TEMP (from "Environment") without its first 13 characters, the length of
+// the usual leading %USERPROFILE%, + "\". A read that fails leaves the previous read's text
+// in place, which is then used again. When that folder does not exist (`folderExists`), the
+// result is the executable's folder + "Temp\", which the caller creates.
+std::string WindowsUserTempDir(const RegistryStore& currentUser, std::string_view executableFolder,
+                               const std::function<bool(const std::string&)>& folderExists);
+
+}  // namespace zelvo

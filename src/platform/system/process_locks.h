@@ -1,0 +1,24 @@
+#pragma once
+// Locks between processes: the single-instance lock and the test whether another process
+// holds the library file.
+#include <filesystem>
+#include <string_view>
+
+namespace zelvo {
+
+// The folder for the single-instance lock: $XDG_RUNTIME_DIR when it is the user's own,
+// else the private folder "zelvo" in the user's cache folder (made when missing).
+std::filesystem::path DefaultLockFolder();
+
+// True when another process holds the lock `name` in `lockFolder`. Otherwise this process
+// takes it, atomically, and holds it until it ends; the kernel releases it then, so a crash
+// never blocks the next start. False also when the lock file cannot be made at all: a lock
+// that cannot work must not keep the program from starting.
+bool IsAlreadyRunning(const std::filesystem::path& lockFolder, std::string_view name);
+
+// True when the file cannot be opened for reading and writing (missing, read-only, no
+// access) or another process holds a lock on it: the library holds a shared lock on its
+// archive for as long as it is open.
+bool IsFileInUse(const std::filesystem::path& file);
+
+}  // namespace zelvo

@@ -1,0 +1,22 @@
+#pragma once
+// Opening web addresses and mail addresses with the user's programs. The targets come
+// from library content, so only http:, https: and mailto: addresses are opened.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelvo {
+
+// True for "http://...", "https://..." (scheme in any case) and "mailto:..." addresses
+// without control characters.
+bool IsShellOpenTarget(std::string_view target);
+
+// Hands an accepted target to xdg-open, which runs detached; the caller does not wait.
+// False for a refused target or when xdg-open cannot be started; nothing is shown.
+bool ShellOpen(std::string_view target);
+
+// Starts `argv[0]` (looked up in PATH) with exactly these arguments, no shell between; a
+// background thread collects its exit. False when it cannot be started.
+bool SpawnDetached(const std::vector<std::string>& argv);
+
+}  // namespace zelvo

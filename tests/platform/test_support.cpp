@@ -1,0 +1,95 @@
+#include "test_support.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace zelvo::test {
+
+TempFolder::TempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "zelvo-platform-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  std::error_code error;
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, error);
+  std::filesystem::remove_all(path_, error);
+}
+
+HelperProcess::HelperProcess(const std::vector<std::string>& arguments) {
+  int input[2];
+  int output[2];
+  if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  std::vector<std::string> argv{ZELVO_TEST_HELPER};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::vector<char*> pointers;
+  for (std::string& argument : argv) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+  const int spawned = ::posix_spawn(&pid_, ZELVO_TEST_HELPER, &actions, nullptr, pointers.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(input[0]);
+  ::close(output[1]);
+  toChild_ = input[1];
+  fromChild_ = output[0];
+  if (spawned != 0) throw std::runtime_error("cannot start the test helper");
+}
+
+HelperProcess::~HelperProcess() {
+  if (pid_ > 0) Finish();
+  if (fromChild_ >= 0) ::close(fromChild_);
+}
+
+std::string HelperProcess::ReadLine() {
+  std::string line;
+  char c = 0;
+  while (::read(fromChild_, &c, 1) == 1 && c != '\n') line += c;
+  return line;
+}
+
+void HelperProcess::Finish() {
+  if (toChild_ >= 0) ::close(toChild_);
+  toChild_ = -1;
+  Wait();
+}
+
+void HelperProcess::Kill() {
+  if (pid_ > 0) ::kill(pid_, SIGKILL);
+  Finish();
+}
+
+void HelperProcess::Wait() {
+  if (pid_ <= 0) return;
+  int status = 0;
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  pid_ = -1;
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+}  // namespace zelvo::test
