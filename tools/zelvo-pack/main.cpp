@@ -1,0 +1,69 @@
+// zelvo-pack: makes and inspects library archives ("zelvo.dat") and update files.
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "commands.h"
+
+namespace {
+
+constexpr const char* kUsage = R"(Usage: zelvo-pack COMMAND ARGUMENTS
+
+Commands:
+  create ARCHIVE                 create an empty archive (refuses an existing file)
+  list ARCHIVE                   print offset, size and name of every entry
+  cat ARCHIVE ENTRY [--descramble] [--key KEY] [--utf8]
+                                 write an entry's bytes to stdout; --descramble decodes a
+                                 track text with the text key, --utf8 converts from
+                                 windows-1251
+  extract ARCHIVE DIR [FOLDER]   write all entries (or those under FOLDER) below DIR;
+                                 refuses names that would leave DIR
+  add ARCHIVE FILE [--prefix P] [--name N]
+                                 append FILE as entry P + N (N defaults to FILE's name)
+  delete ARCHIVE ENTRY           remove an entry and compact the archive
+  verify ARCHIVE                 check every invariant of the format; exit 1 if broken
+  build-library SOURCE_DIR OUT [--key KEY]
+                                 build a complete library from a folder tree of UTF-8
+                                 texts and JPEG pictures (layout: demo/README.md)
+
+Entry names are given in UTF-8 and stored in windows-1251. KEY defaults to the
+program's text key. Exit codes: 0 success, 1 failure, 2 wrong usage.
+)";
+
+using Command = int (*)(const zelvo::pack::Args&);
+
+const std::map<std::string, Command>& Commands() {
+  using namespace zelvo::pack;
+  static const std::map<std::string, Command> commands = {
+      {"create", CreateCommand}, {"list", ListCommand},     {"cat", CatCommand},
+      {"extract", ExtractCommand}, {"add", AddCommand},     {"delete", DeleteCommand},
+      {"verify", VerifyCommand}, {"build-library", BuildLibraryCommand}};
+  return commands;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    std::cout << kUsage;
+    return 0;
+  }
+  const auto command = Commands().find(args[0]);
+  try {
+    if (command == Commands().end()) throw zelvo::pack::UsageError("unknown command \"" + args[0] + "\"");
+    return command->second(std::vector<std::string>(args.begin() + 1, args.end()));
+  } catch (const zelvo::pack::UsageError& e) {
+    std::cerr << "zelvo-pack: " << e.what() << "\n\n" << kUsage;
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "zelvo-pack: " << e.what() << "\n";
+    return 1;
+  }
+}
