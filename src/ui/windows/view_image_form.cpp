@@ -12,9 +12,9 @@
 
 #include "core/app/app_state.h"
 #include "core/text/cp1251.h"
+#include "ui/pages/save/save_dialogs.h"
 #include "ui/resources/resources.h"
 #include "ui/windows/cover_file_name.h"
-#include "ui/windows/cover_save_dialogs.h"
 #include "ui/windows/window_snap.h"
 
 namespace zelvo {
@@ -60,8 +60,11 @@ void CoverImage::mouseDoubleClickEvent(QMouseEvent* event) {
   emit MouseDown(event->button(), event->position().toPoint());
 }
 
-TViewImageForm::TViewImageForm(AppState& state, QWidget* owner, CoverSaveDialogs* dialogs)
-    : QDialog(owner), state_(state), dialogs_(dialogs != nullptr ? *dialogs : SystemCoverSaveDialogs()) {
+TViewImageForm::TViewImageForm(AppState& state, QWidget* owner, SaveDialogs* dialogs)
+    : QDialog(owner),
+      state_(state),
+      ownDialogs_(dialogs != nullptr ? nullptr : std::make_unique<QtSaveDialogs>(this)),
+      dialogs_(dialogs != nullptr ? *dialogs : *ownDialogs_) {
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint);
   setMinimumSize(100, 100);
@@ -89,6 +92,8 @@ TViewImageForm::TViewImageForm(AppState& state, QWidget* owner, CoverSaveDialogs
   // The window opens at the picture's natural size; the picture then follows the window.
   resize(coverLoaded_ ? Image->Picture().size() : kDesignedClientSize);
 }
+
+TViewImageForm::~TViewImageForm() = default;
 
 // The large cover passes through the temporary picture file, which is removed at once.
 void TViewImageForm::LoadCover() {
@@ -159,20 +164,21 @@ void TViewImageForm::SaveImgMenuClick() { SaveCover(); }
 void TViewImageForm::SaveCover() {
   if (!coverLoaded_) return;
 
-  const QString proposed = FromCp1251(ProposedCoverFileName(state_.AlbumInfo));
-  const std::optional<QString> chosen =
-      dialogs_.AskSavePath(this, QString::fromUtf8(kSaveTitle), QString::fromUtf8(kSaveFilter), proposed);
-  if (!chosen) return;
-  const QString path = QString::fromStdString(CoverTargetPath(chosen->toStdString()));
-  if (!dialogs_.ConfirmReplace(this, path)) return;
+  QString chosen = FromCp1251(ProposedCoverFileName(state_.AlbumInfo));
+  FileDialogRequest request;
+  request.Filter = QString::fromUtf8(kSaveFilter);
+  request.Title = QString::fromUtf8(kSaveTitle);
+  if (!dialogs_.ChooseSavePath(request, chosen)) return;
+  const QString path = QString::fromStdString(CoverTargetPath(chosen.toStdString()));
+  if (!dialogs_.ConfirmReplace(path)) return;
 
   // The stored JPEG bytes are written unchanged; the picture is not encoded again.
   const std::string entry = BigCoverEntry(state_.AlbumInfo);
   try {
     if (!state_.PakFile.ExtractEntry(entry, ToPath(path)))
-      dialogs_.ShowError(this, QStringLiteral("Обложки нет в библиотеке: ") + FromCp1251(entry));
+      dialogs_.ShowError(QStringLiteral("Обложки нет в библиотеке: ") + FromCp1251(entry));
   } catch (const std::exception& error) {
-    dialogs_.ShowError(this, QStringLiteral("Не удалось сохранить обложку.\n") + QString::fromUtf8(error.what()));
+    dialogs_.ShowError(QStringLiteral("Не удалось сохранить обложку.\n") + QString::fromUtf8(error.what()));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPixmap>
 #include <QPoint>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -12,7 +13,7 @@ class QMenu;
 namespace zelvo {
 
 struct AppState;
-class CoverSaveDialogs;
+class SaveDialogs;
 
 // Draws its picture stretched to its own size, nearest neighbour, and reports the mouse.
 class CoverImage : public QWidget {
@@ -42,8 +43,9 @@ class CoverImage : public QWidget {
 class TViewImageForm : public QDialog {
   Q_OBJECT
  public:
-  // `dialogs` null: the real save and replace dialogs.
-  TViewImageForm(AppState& state, QWidget* owner, CoverSaveDialogs* dialogs = nullptr);
+  // `dialogs` null: the real save and replace dialogs, modal over this window.
+  TViewImageForm(AppState& state, QWidget* owner, SaveDialogs* dialogs = nullptr);
+  ~TViewImageForm() override;
 
   CoverImage* Image = nullptr;
   QMenu* PopupMenu = nullptr;
@@ -69,7 +71,8 @@ class TViewImageForm : public QDialog {
   void MoveSnapped(QPoint topLeft);
 
   AppState& state_;
-  CoverSaveDialogs& dialogs_;
+  std::unique_ptr<SaveDialogs> ownDialogs_;
+  SaveDialogs& dialogs_;
   bool coverLoaded_ = false;
   bool dragging_ = false;
   bool justDoubleClicked_ = false;

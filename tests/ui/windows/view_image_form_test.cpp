@@ -11,7 +11,7 @@
 #include "core/app/app_state.h"
 #include "core/text/cp1251.h"
 #include "test_archive.h"
-#include "ui/windows/cover_save_dialogs.h"
+#include "ui/pages/save/save_dialogs.h"
 #include "ui/windows/view_image_form.h"
 
 using namespace zelvo;
@@ -19,7 +19,7 @@ using namespace zelvo;
 namespace {
 
 // Answers the dialogs from a script and records what they were asked.
-class ScriptedDialogs : public CoverSaveDialogs {
+class ScriptedDialogs : public SaveDialogs {
  public:
   std::optional<QString> ChosenPath;
   bool ReplaceAnswer = true;
@@ -27,19 +27,20 @@ class ScriptedDialogs : public CoverSaveDialogs {
   int SaveDialogs = 0;
   QStringList Errors;
 
-  std::optional<QString> AskSavePath(QWidget*, const QString& title, const QString& filter,
-                                     const QString& proposedName) override {
+  bool ChooseSavePath(const FileDialogRequest& request, QString& fileName) override {
     ++SaveDialogs;
-    AskedTitle = title;
-    AskedFilter = filter;
-    ProposedName = proposedName;
-    return ChosenPath;
+    AskedTitle = request.Title;
+    AskedFilter = request.Filter;
+    ProposedName = fileName;
+    if (!ChosenPath) return false;
+    fileName = *ChosenPath;
+    return true;
   }
-  bool ConfirmReplace(QWidget*, const QString& path) override {
+  bool ConfirmReplace(const QString& path) override {
     ConfirmedPath = path;
     return !QFileInfo::exists(path) || ReplaceAnswer;
   }
-  void ShowError(QWidget*, const QString& message) override { Errors << message; }
+  void ShowError(const QString& text) override { Errors << text; }
 };
 
 QByteArray JpegBytes(QSize size) {
@@ -65,7 +66,7 @@ class ViewImageFormTest : public QObject {
 
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<AppState> state_;
-  ScriptedDialogs dialogs_;
+  std::optional<ScriptedDialogs> dialogs_;
   QByteArray cover_;
 
   QString InDir(const QString& name) const { return dir_->filePath(name); }
@@ -82,7 +83,7 @@ class ViewImageFormTest : public QObject {
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     state_ = std::make_unique<AppState>();
-    dialogs_ = ScriptedDialogs();
+    dialogs_.emplace();
     state_->AlbumInfo.Artist = "A";
     state_->AlbumInfo.Album = Utf8ToCp1251("Т: 2");
     state_->AlbumInfo.Year = "1999";
@@ -92,7 +93,7 @@ class ViewImageFormTest : public QObject {
 
   void OpensAtThePicturesSizeAndRemovesTheTemporaryFile() {
     OpenLibrary(true);
-    TViewImageForm viewer(*state_, nullptr, &dialogs_);
+    TViewImageForm viewer(*state_, nullptr, &*dialogs_);
     QVERIFY(viewer.CoverLoaded());
     QVERIFY(viewer.SaveImgMenu->isEnabled());
     QCOMPARE(viewer.size(), QSize(160, 120));
@@ -102,12 +103,12 @@ class ViewImageFormTest : public QObject {
 
   void WithoutACoverNothingCanBeSaved() {
     OpenLibrary(false);
-    TViewImageForm viewer(*state_, nullptr, &dialogs_);
+    TViewImageForm viewer(*state_, nullptr, &*dialogs_);
     QVERIFY(!viewer.CoverLoaded());
     QVERIFY(!viewer.SaveImgMenu->isEnabled());
     viewer.ImageDblClick();
     viewer.SaveImgMenuClick();
-    QCOMPARE(dialogs_.SaveDialogs, 0);
+    QCOMPARE(dialogs_->SaveDialogs, 0);
   }
 
   void SavesTheStoredBytesUnchanged_data() {
@@ -121,48 +122,48 @@ class ViewImageFormTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(QString, written);
     OpenLibrary(true);
-    TViewImageForm viewer(*state_, nullptr, &dialogs_);
-    dialogs_.ChosenPath = InDir(typed);
+    TViewImageForm viewer(*state_, nullptr, &*dialogs_);
+    dialogs_->ChosenPath = InDir(typed);
     viewer.SaveImgMenuClick();
-    QCOMPARE(dialogs_.ProposedName, QString("A - Т- 2 (1999)"));
-    QCOMPARE(dialogs_.AskedTitle, QString("Сохранить обложку..."));
-    QCOMPARE(dialogs_.AskedFilter, QString("Картинка в формате JPEG (*.jpg; *.jpeg)|*.jpg; *.jpeg"));
-    QCOMPARE(dialogs_.ConfirmedPath, InDir(written));
+    QCOMPARE(dialogs_->ProposedName, QString("A - Т- 2 (1999)"));
+    QCOMPARE(dialogs_->AskedTitle, QString("Сохранить обложку..."));
+    QCOMPARE(dialogs_->AskedFilter, QString("Картинка в формате JPEG (*.jpg; *.jpeg)|*.jpg; *.jpeg"));
+    QCOMPARE(dialogs_->ConfirmedPath, InDir(written));
     QCOMPARE(ReadFile(InDir(written)), cover_);
-    QVERIFY(dialogs_.Errors.isEmpty());
+    QVERIFY(dialogs_->Errors.isEmpty());
   }
 
   void AnsweringNoKeepsTheOldFile() {
     OpenLibrary(true);
-    TViewImageForm viewer(*state_, nullptr, &dialogs_);
+    TViewImageForm viewer(*state_, nullptr, &*dialogs_);
     QFile old(InDir("x.jpg"));
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("old picture");
     old.close();
-    dialogs_.ChosenPath = InDir("x.jpg");
-    dialogs_.ReplaceAnswer = false;
+    dialogs_->ChosenPath = InDir("x.jpg");
+    dialogs_->ReplaceAnswer = false;
     viewer.SaveImgMenuClick();
     QCOMPARE(ReadFile(InDir("x.jpg")), QByteArray("old picture"));
-    dialogs_.ReplaceAnswer = true;
+    dialogs_->ReplaceAnswer = true;
     viewer.SaveImgMenuClick();
     QCOMPARE(ReadFile(InDir("x.jpg")), cover_);
   }
 
   void CancellingWritesNothing() {
     OpenLibrary(true);
-    TViewImageForm viewer(*state_, nullptr, &dialogs_);
+    TViewImageForm viewer(*state_, nullptr, &*dialogs_);
     viewer.SaveImgMenuClick();
-    QCOMPARE(dialogs_.SaveDialogs, 1);
-    QVERIFY(dialogs_.ConfirmedPath.isEmpty());
+    QCOMPARE(dialogs_->SaveDialogs, 1);
+    QVERIFY(dialogs_->ConfirmedPath.isEmpty());
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"zelvo.dat"});
   }
 
   void AFailedSaveIsReported() {
     OpenLibrary(true);
-    TViewImageForm viewer(*state_, nullptr, &dialogs_);
-    dialogs_.ChosenPath = InDir("missing-folder/x");
+    TViewImageForm viewer(*state_, nullptr, &*dialogs_);
+    dialogs_->ChosenPath = InDir("missing-folder/x");
     viewer.SaveImgMenuClick();
-    QCOMPARE(dialogs_.Errors.size(), 1);
+    QCOMPARE(dialogs_->Errors.size(), 1);
     QVERIFY(!QFile::exists(InDir("missing-folder/x.jpg")));
   }
 
@@ -170,7 +171,7 @@ class ViewImageFormTest : public QObject {
   // on the edge, at 11 it stays where it was dragged.
   void DraggingFollowsTheMouseAndSnaps() {
     OpenLibrary(true);
-    TViewImageForm viewer(*state_, nullptr, &dialogs_);
+    TViewImageForm viewer(*state_, nullptr, &*dialogs_);
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     const QRect area = viewer.screen()->availableGeometry();
@@ -202,7 +203,7 @@ class ViewImageFormTest : public QObject {
   // dialog; the next real press does.
   void AfterADoubleClickTheWindowWaitsForTheNextPress() {
     OpenLibrary(true);
-    TViewImageForm viewer(*state_, nullptr, &dialogs_);
+    TViewImageForm viewer(*state_, nullptr, &*dialogs_);
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     const QPoint start = viewer.screen()->availableGeometry().topLeft() + QPoint(200, 150);
@@ -214,7 +215,7 @@ class ViewImageFormTest : public QObject {
     QMouseEvent doubleClick(QEvent::MouseButtonDblClick, at, viewer.Image->mapToGlobal(at), Qt::LeftButton,
                             Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewer.Image, &doubleClick);
-    QCOMPARE(dialogs_.SaveDialogs, 1);
+    QCOMPARE(dialogs_->SaveDialogs, 1);
     QVERIFY(!viewer.Dragging());
     viewer.ImageMouseMove(at + QPoint(25, 25));
     QCOMPARE(viewer.pos(), start);
