@@ -44,6 +44,30 @@ bool ApplyMarker(std::string_view line, ParagraphStyle& style) {
   return true;
 }
 
+// `text` in RTF: "\", "{" and "}" escaped, other bytes outside printable ASCII as \'xx
+// (windows-1251 through \ansicpg1251), tabs as \tab.
+std::string EscapeRtf(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\' || c == '{' || c == '}') {
+      escaped += '\\';
+      escaped += c;
+    } else if (c == '\t') {
+      escaped += "\\tab ";
+    } else if (byte >= 0x80 || byte < 0x20) {
+      escaped += "\\'";
+      escaped += kHex[byte >> 4];
+      escaped += kHex[byte & 0x0F];
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
 std::int64_t HalfPoints(std::int64_t points) { return std::clamp<std::int64_t>(points, 1, 16383) * 2; }
 
 std::string ColourEntry(TColor color) {
@@ -68,28 +92,6 @@ std::string Paragraph(std::string_view line, const ParagraphStyle& style) {
 }
 
 }  // namespace
-
-std::string EscapeRtf(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\\' || c == '{' || c == '}') {
-      escaped += '\\';
-      escaped += c;
-    } else if (c == '\t') {
-      escaped += "\\tab ";
-    } else if (byte >= 0x80 || byte < 0x20) {
-      escaped += "\\'";
-      escaped += kHex[byte >> 4];
-      escaped += kHex[byte & 0x0F];
-    } else {
-      escaped += c;
-    }
-  }
-  return escaped;
-}
 
 std::string BuildTrackRtf(const Lines& trackLines, const FontTP& font) {
   std::string rtf = Header(font);

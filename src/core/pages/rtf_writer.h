@@ -15,7 +15,4 @@ namespace zelvo {
 // 1..16383 so that the half-point value stays a valid RTF number whatever is stored.
 std::string BuildTrackRtf(const Lines& trackLines, const FontTP& font);
 
-// `text` in RTF: "\", "{" and "}" escaped, bytes above 127 as \'xx, tabs as \tab.
-std::string EscapeRtf(std::string_view text);
-
 }  // namespace zelvo

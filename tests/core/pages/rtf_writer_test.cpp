@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/text/cp1251.h"
 #include "page_test_support.h"
 
 namespace zelvo {
@@ -18,7 +19,7 @@ using testing_support::Cp;
 using testing_support::TestFont;
 
 struct ReadParagraph {
-  std::string text;  // UTF-8
+  std::string text;  // windows-1251
   bool bold = false;
   bool italic = false;
   std::string color;  // "#rrggbb" as unrtf writes it, empty when none is open
@@ -39,17 +40,12 @@ std::string RunUnrtfHtml(const std::string& rtf) {
   return html;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+// The windows-1251 byte of a character that unrtf wrote as "&#N;".
+char Cp1251Of(char32_t codePoint) {
+  for (int byte = 0; byte < 256; ++byte)
+    if (Cp1251ToCodePoint(static_cast<unsigned char>(byte)) == codePoint) return static_cast<char>(byte);
+  ADD_FAILURE() << "no windows-1251 byte for U+" << std::hex << static_cast<unsigned>(codePoint);
+  return '?';
 }
 
 std::string AttributeValue(const std::string& tag, const std::string& name) {
@@ -103,7 +99,7 @@ std::vector<ReadParagraph> ReadBack(const std::string& rtf) {
       }
     } else if (html.compare(i, 2, "&#") == 0) {
       const auto end = html.find(';', i);
-      AppendUtf8(current.text, static_cast<char32_t>(std::stoul(html.substr(i + 2, end - i - 2))));
+      current.text += Cp1251Of(static_cast<char32_t>(std::stoul(html.substr(i + 2, end - i - 2))));
       i = end + 1;
     } else if (html.compare(i, 5, "&amp;") == 0) {
       current.text += '&';
@@ -144,8 +140,8 @@ TEST(RtfWriterTest, ReaderSeesTextAndStylesOfEveryParagraph) {
   };
   ASSERT_EQ(read.size(), std::size(expected));
   for (size_t i = 0; i < read.size(); ++i) {
-    SCOPED_TRACE("paragraph " + std::to_string(i) + ": " + read[i].text);
-    EXPECT_EQ(read[i].text, expected[i].text);
+    SCOPED_TRACE("paragraph " + std::to_string(i) + ": " + expected[i].text);
+    EXPECT_EQ(read[i].text, Cp(expected[i].text));
     EXPECT_EQ(read[i].bold, expected[i].bold);
     EXPECT_EQ(read[i].italic, expected[i].italic);
     EXPECT_EQ(read[i].color, expected[i].color);

@@ -93,7 +93,7 @@ class SaveActionTest : public QObject {
     ScriptedDialogs dialogs;
     dialogs.Chosen = PathIn(library, name);
     const auto& n = Names();
-    QCOMPARE(SaveFileBtClick(library.State(), TrackSelection(n.Track), dialogs), SaveOutcome::Written);
+    QCOMPARE(SaveTextAction(library.State(), TrackSelection(n.Track), dialogs), SaveOutcome::Written);
     QCOMPARE(dialogs.Errors, QStringList());
     QCOMPARE(dialogs.Proposed, QStringLiteral("Группа - Имя"));
     const std::string written = FileBytes(dialogs.Chosen);
@@ -109,7 +109,7 @@ class SaveActionTest : public QObject {
   void asksWithTheSaveDialogTexts() {
     LibraryFixture library;
     ScriptedDialogs dialogs;
-    SaveFileBtClick(library.State(), TrackSelection(Names().Track), dialogs);
+    SaveTextAction(library.State(), TrackSelection(Names().Track), dialogs);
     QCOMPARE(dialogs.Request.Title, QStringLiteral("Сохранить текст..."));
     QCOMPARE(dialogs.Request.DefaultExt, QStringLiteral("rtf"));
     QCOMPARE(dialogs.Request.Filter,
@@ -122,26 +122,8 @@ class SaveActionTest : public QObject {
   void cancelWritesNothingAndSaysNothing() {
     LibraryFixture library;
     ScriptedDialogs dialogs;
-    QCOMPARE(SaveFileBtClick(library.State(), TrackSelection(Names().Track), dialogs), SaveOutcome::Cancelled);
+    QCOMPARE(SaveTextAction(library.State(), TrackSelection(Names().Track), dialogs), SaveOutcome::Cancelled);
     QCOMPARE(dialogs.Errors, QStringList());
-  }
-
-  void unknownExtensionIsToldAndWritesNothing_data() {
-    QTest::addColumn<QString>("name");
-    QTest::newRow("doc") << "a.doc";
-    QTest::newRow("none") << "a";
-    QTest::newRow("trailing point") << "a.txt.";
-  }
-  void unknownExtensionIsToldAndWritesNothing() {
-    QFETCH(QString, name);
-    LibraryFixture library;
-    ScriptedDialogs dialogs;
-    dialogs.Chosen = PathIn(library, name);
-    QCOMPARE(SaveFileBtClick(library.State(), TrackSelection(Names().Track), dialogs), SaveOutcome::NotWritten);
-    QCOMPARE(dialogs.Errors.size(), 1);
-    QVERIFY2(dialogs.Errors[0].contains(QLatin1Char('"') + name + QLatin1Char('"')), qPrintable(dialogs.Errors[0]));
-    QVERIFY(!QFileInfo::exists(dialogs.Chosen));
-    QCOMPARE(dialogs.ReplaceQuestions, 0);
   }
 
   void answerNoKeepsTheOldFileAndYesReplacesIt() {
@@ -150,30 +132,41 @@ class SaveActionTest : public QObject {
     dialogs.Chosen = PathIn(library, "old.txt");
     WriteFileAtomically(QFile::encodeName(dialogs.Chosen).toStdString(), "old text");
     dialogs.ReplaceAnswer = false;
-    QCOMPARE(SaveFileBtClick(library.State(), TrackSelection(Names().Track), dialogs), SaveOutcome::NotWritten);
+    QCOMPARE(SaveTextAction(library.State(), TrackSelection(Names().Track), dialogs), SaveOutcome::NotWritten);
     QCOMPARE(FileBytes(dialogs.Chosen), std::string("old text"));
     QCOMPARE(dialogs.Errors, QStringList());
     dialogs.ReplaceAnswer = true;
-    QCOMPARE(SaveFileBtClick(library.State(), TrackSelection(Names().Track), dialogs), SaveOutcome::Written);
+    QCOMPARE(SaveTextAction(library.State(), TrackSelection(Names().Track), dialogs), SaveOutcome::Written);
     QCOMPARE(FileBytes(dialogs.Chosen), BuildTrackPlainText(Names().TrackLines));
     QCOMPARE(dialogs.ReplaceQuestions, 2);
   }
 
-  void missingTrackWritesNothingAndSaysSo_data() {
+  void choiceThatWritesNothingIsTold_data() {
     QTest::addColumn<QString>("name");
-    QTest::newRow("rtf") << "m.rtf";
-    QTest::newRow("html") << "m.html";
-    QTest::newRow("txt") << "m.txt";
+    QTest::addColumn<bool>("missingTrack");
+    QTest::addColumn<QString>("saying");
+    QTest::addColumn<int>("replaceQuestions");
+    QTest::newRow("unknown extension") << "a.doc" << false << "\"a.doc\"" << 0;
+    QTest::newRow("no extension") << "a" << false << "\"a\"" << 0;
+    QTest::newRow("trailing point") << "a.txt." << false << "\"a.txt.\"" << 0;
+    QTest::newRow("missing track rtf") << "m.rtf" << true << "«04. Нет»" << 0;
+    QTest::newRow("missing track html") << "m.html" << true << "«04. Нет»" << 0;
+    QTest::newRow("missing track txt") << "m.txt" << true << "«04. Нет»" << 0;
   }
-  void missingTrackWritesNothingAndSaysSo() {
+  void choiceThatWritesNothingIsTold() {
     QFETCH(QString, name);
+    QFETCH(bool, missingTrack);
+    QFETCH(QString, saying);
+    QFETCH(int, replaceQuestions);
     LibraryFixture library;
     ScriptedDialogs dialogs;
     dialogs.Chosen = PathIn(library, name);
-    QCOMPARE(SaveFileBtClick(library.State(), TrackSelection(Names().Missing), dialogs), SaveOutcome::NotWritten);
+    const std::string& track = missingTrack ? Names().Missing : Names().Track;
+    QCOMPARE(SaveTextAction(library.State(), TrackSelection(track), dialogs), SaveOutcome::NotWritten);
     QVERIFY(!QFileInfo::exists(dialogs.Chosen));
     QCOMPARE(dialogs.Errors.size(), 1);
-    QVERIFY2(dialogs.Errors[0].contains(QStringLiteral("«04. Нет»")), qPrintable(dialogs.Errors[0]));
+    QVERIFY2(dialogs.Errors[0].contains(saying), qPrintable(dialogs.Errors[0]));
+    QCOMPARE(dialogs.ReplaceQuestions, replaceQuestions);
   }
 
   void withoutATrackHtmlSavesTheArtistInformation() {
@@ -181,7 +174,7 @@ class SaveActionTest : public QObject {
     ScriptedDialogs dialogs;
     dialogs.Chosen = PathIn(library, "artist.htm");
     const SaveSelection artistOnly{Names().Artist, Names().Album, std::nullopt};
-    QCOMPARE(SaveFileBtClick(library.State(), artistOnly, dialogs), SaveOutcome::Written);
+    QCOMPARE(SaveTextAction(library.State(), artistOnly, dialogs), SaveOutcome::Written);
     QCOMPARE(dialogs.Proposed, QStringLiteral("Группа"));
     QCOMPARE(FileBytes(dialogs.Chosen), BuildArtistInfoPage(Names().ArtistInfo, Names().Artist,
                                                             library.State().FontInfo, library.State().WebSite));
@@ -191,7 +184,7 @@ class SaveActionTest : public QObject {
     LibraryFixture library;
     ScriptedDialogs dialogs;
     dialogs.Chosen = PathIn(library, "missing-folder/a.txt");
-    QCOMPARE(SaveFileBtClick(library.State(), TrackSelection(Names().Track), dialogs), SaveOutcome::NotWritten);
+    QCOMPARE(SaveTextAction(library.State(), TrackSelection(Names().Track), dialogs), SaveOutcome::NotWritten);
     QCOMPARE(dialogs.Errors.size(), 1);
     QVERIFY2(dialogs.Errors[0].contains(dialogs.Chosen), qPrintable(dialogs.Errors[0]));
   }

@@ -20,7 +20,7 @@ FileDialogRequest SaveTextDialogRequest() {
       QStringLiteral("Сохранить текст..."), DefaultSaveFolder()};
 }
 
-SaveOutcome SaveFileBtClick(const AppState& state, const SaveSelection& selection, SaveDialogs& dialogs) {
+SaveOutcome SaveTextAction(const AppState& state, const SaveSelection& selection, SaveDialogs& dialogs) {
   QString fileName = FromCp1251(ProposedFileName(state.AlbumInfo.Artist, selection.TrackItem));
   if (!dialogs.ChooseSavePath(SaveTextDialogRequest(), fileName)) return SaveOutcome::Cancelled;
   const std::filesystem::path target(QFile::encodeName(fileName).toStdString());

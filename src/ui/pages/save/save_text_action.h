@@ -12,9 +12,9 @@ enum class SaveOutcome { Cancelled, Written, NotWritten };
 // The texts of the save dialog.
 FileDialogRequest SaveTextDialogRequest();
 
-// The whole save, for the save button, the menu item and the double clicks. Every case
-// that writes nothing after a file was chosen is told to the user through `dialogs`,
-// except a refused replacement.
-SaveOutcome SaveFileBtClick(const AppState& state, const SaveSelection& selection, SaveDialogs& dialogs);
+// The whole save (the main window's SaveFileBtClick), for the save button, the menu item
+// and the double clicks. Every case that writes nothing after a file was chosen is told
+// to the user through `dialogs`, except a refused replacement.
+SaveOutcome SaveTextAction(const AppState& state, const SaveSelection& selection, SaveDialogs& dialogs);
 
 }  // namespace zelvo
