@@ -157,6 +157,9 @@ TEST_F(ArchiveCommands, ExtractWritesAllEntriesOrOneFolder) {
   EXPECT_TRUE(fs::exists(dir_.Path() / "one" / "Text" / "Абв" / "А" / "x.zelvo"));
   EXPECT_FALSE(fs::exists(dir_.Path() / "one" / "version"));
   EXPECT_FALSE(fs::exists(dir_.Path() / "one" / "Images"));
+
+  ASSERT_EQ(RunPack({"extract", Archive(), (dir_.Path() / "slash").string(), "Images/"}).Code, 0);
+  EXPECT_EQ(ReadBytes(dir_.Path() / "slash" / "Images" / "c.jpg"), "JPEG");
 }
 
 // An archive may come from anyone: a name must never lead a write out of the target.

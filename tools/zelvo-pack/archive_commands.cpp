@@ -90,7 +90,9 @@ int ExtractCommand(const Args& args) {
   const ParsedArgs parsed(args, {}, 2, 3);
   TPAKFile archive;
   OpenOrFail(archive, parsed.Positional(0), OpenMode::ReadOnly);
-  const std::string folder = parsed.PositionalCount() == 3 ? UpperText(EntryNameArg(parsed.Positional(2)) + "/") : "";
+  std::string folder = parsed.PositionalCount() == 3 ? EntryNameArg(parsed.Positional(2)) : "";
+  while (!folder.empty() && folder.back() == '/') folder.pop_back();
+  if (!folder.empty()) folder = UpperText(folder + "/");
   std::vector<int> chosen;
   bool refused = false;
   for (int i = 0; i < archive.EntryCount(); ++i) {
