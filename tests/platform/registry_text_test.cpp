@@ -84,6 +84,10 @@ TEST(RegistryTextTest, DamagedPartsAreLeftOutAndReported) {
       {"binary junk", std::string("\x00\xFF\x13garbage", 10), true, false, "Good", false},
       {"bad dword digits", head + "\"Other\"=dword:xyz\n", true, true, "Other", false},
       {"dword too long", head + "\"Other\"=dword:123456789\n", true, true, "Other", false},
+      {"dword too short", head + "\"Other\"=dword:1234567\n", true, true, "Other", false},
+      {"hex byte of one digit", head + "\"Other\"=hex:01,2\n", true, true, "Other", false},
+      {"hex on a last line without its end", head + "\"Other\"=hex:01,02", true, true, "Other", false},
+      {"text on a last line without its end", head + "\"Other\"=\"x\"", false, true, "Other", true},
       {"unterminated text", head + "\"Other\"=\"abc\n", true, true, "Other", false},
       {"junk after text", head + "\"Other\"=\"abc\" junk\n", true, true, "Other", false},
       {"bad hex byte", head + "\"Other\"=hex:01,zz\n", true, true, "Other", false},
@@ -95,9 +99,9 @@ TEST(RegistryTextTest, DamagedPartsAreLeftOutAndReported) {
       {"stray line", head + "what is this\n\"Other\"=\"x\"\n", true, true, "Other", true},
       {"other root", head + "[HKEY_LOCAL_MACHINE\\K]\n\"Other\"=\"x\"\n", true, true, "Other", false},
       {"empty key name", head + "[HKEY_CURRENT_USER\\K\\\\L]\n\"Other\"=\"x\"\n", true, true, "Other", false},
-      {"value before any key", "REGEDIT4\n\"Other\"=\"x\"\n[HKEY_CURRENT_USER\\K]\n\"Good\"=dword:1\n", true, true,
+      {"value before any key", "REGEDIT4\n\"Other\"=\"x\"\n[HKEY_CURRENT_USER\\K]\n\"Good\"=dword:00000001\n", true, true,
        "Other", false},
-      {"CR LF line ends and BOM", "\xEF\xBB\xBFREGEDIT4\r\n[HKEY_CURRENT_USER\\K]\r\n\"Good\"=dword:1\r\n\"Other\"=\"x\"\r\n",
+      {"CR LF line ends and BOM", "\xEF\xBB\xBFREGEDIT4\r\n[HKEY_CURRENT_USER\\K]\r\n\"Good\"=dword:00000001\r\n\"Other\"=\"x\"\r\n",
        false, true, "Other", true},
       {"comments and blanks", head + "; note\n\n  \"Other\" = \"x\"  \n", false, true, "Other", true},
       {"hex over two lines", head + "\"Other\"=hex:01,\\\n  02\n", false, true, "Other", true},
@@ -108,6 +112,27 @@ TEST(RegistryTextTest, DamagedPartsAreLeftOutAndReported) {
     EXPECT_EQ(parsed.Damaged, c.damaged);
     EXPECT_EQ(parsed.Tree.Find("K", "Good") != nullptr, c.goodKept);
     EXPECT_EQ(parsed.Tree.Find("K", c.otherName) != nullptr, c.otherKept);
+  }
+}
+
+// A file cut off anywhere (a copy that stopped half way, say) still reads: every value is
+// either read whole and right, or missing.
+TEST(RegistryTextTest, FileCutAnywhereGivesOnlyWholeValues) {
+  RegistryTree tree;
+  tree.Set("Software\\Vantrel\\Zelvo v2.1", "Chosen", Value(kSz, std::string("\xC0\xE1 \"x\"\0", 7)));
+  tree.Set("Software\\Vantrel\\Zelvo v2.1\\Font", "FontSize", Value(kDWord, DWordBytes(0x12345678)));
+  tree.Set("Software\\Vantrel\\Zelvo v2.1\\Font", "Raw", Value(kBinary, "\x01\x02\x03"));
+  const std::string text = FormatRegistryText(tree);
+  for (size_t length = 0; length <= text.size(); ++length) {
+    const ParsedRegistry parsed = ParseRegistryText(text.substr(0, length));
+    for (const auto& [folded, key] : tree.Keys()) {
+      for (const NamedValue& value : key.Values) {
+        const RegValue* read = parsed.Tree.Find(key.Path, value.Name);
+        if (read != nullptr) {
+          EXPECT_EQ(read->Data, value.Value.Data) << "cut at " << length;
+        }
+      }
+    }
   }
 }
 

@@ -167,5 +167,25 @@ TEST_F(StartupTest, UnusableTemporaryFolderEndsTheStartWithAMessage) {
   EXPECT_EQ(dialog_.shown[0].Kind, MessageKind::Error);
 }
 
+TEST(PosixPlatformTest, ServicesOfTheRunningProgramUseItsArgumentsAndTheUsersFolders) {
+  TempFolder folder;
+  ::setenv("XDG_RUNTIME_DIR", folder.Path().c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+  RecordingDialog dialog;
+  const char* withoutArguments[] = {"zelvo"};
+  const auto bare = PosixPlatform::FromProcess(1, withoutArguments, dialog);
+  EXPECT_EQ(bare->Commands().GetCommandTail(), "platform_startup_tests");
+  EXPECT_EQ(bare->GetUserTempDir(), folder.Path().string() + "/");
+  EXPECT_EQ(bare->Settings().Registry().File(), folder / "config" / "zelvo" / "settings.reg");
+  EXPECT_TRUE(std::filesystem::exists(bare->ExecutableFolder() + "platform_startup_tests"));
+  EXPECT_FALSE(bare->IsAlreadyRunning("Zelvo v2.1"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "Zelvo v2.1.lock"));
+
+  const char* withArguments[] = {"zelvo", "-updatefile[/home/u/My", "Updates/a.udt]"};
+  const auto platform = PosixPlatform::FromProcess(3, withArguments, dialog);
+  EXPECT_EQ(UpdateFileFromCommandLine(platform->Commands()), "/home/u/My Updates/a.udt");
+  EXPECT_TRUE(platform->IsAlreadyRunning("Zelvo v2.1"));
+}
+
 }  // namespace
 }  // namespace zelvo

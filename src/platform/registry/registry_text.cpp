@@ -65,8 +65,8 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-std::optional<std::uint32_t> ParseHexNumber(std::string_view digits, size_t maxDigits) {
-  if (digits.empty() || digits.size() > maxDigits) return std::nullopt;
+std::optional<std::uint32_t> ParseHexNumber(std::string_view digits, size_t minDigits, size_t maxDigits) {
+  if (digits.size() < minDigits || digits.size() > maxDigits) return std::nullopt;
   std::uint32_t number = 0;
   for (const char c : digits) {
     int digit = 0;
@@ -84,7 +84,7 @@ std::optional<std::string> ParseHexBytes(std::string_view list) {
   list = Trim(list);
   while (!list.empty()) {
     const size_t comma = list.find(',');
-    const auto byte = ParseHexNumber(Trim(list.substr(0, comma)), 2);
+    const auto byte = ParseHexNumber(Trim(list.substr(0, comma)), 2, 2);
     if (!byte) return std::nullopt;
     bytes += static_cast<char>(*byte);
     if (comma == std::string_view::npos) break;
@@ -117,7 +117,7 @@ std::optional<RegValue> ParseData(std::string_view data) {
     return RegValue{static_cast<std::uint32_t>(RegType::String), *text + '\0'};
   }
   if (data.substr(0, 6) == "dword:") {
-    const auto number = ParseHexNumber(Trim(data.substr(6)), 8);
+    const auto number = ParseHexNumber(Trim(data.substr(6)), 8, 8);
     if (!number) return std::nullopt;
     return RegValue{static_cast<std::uint32_t>(RegType::DWord), DWordBytes(*number)};
   }
@@ -125,7 +125,7 @@ std::optional<RegValue> ParseData(std::string_view data) {
   if (data.substr(0, 4) == "hex(") {
     const size_t close = data.find("):");
     if (close == std::string_view::npos) return std::nullopt;
-    const auto number = ParseHexNumber(data.substr(4, close - 4), 8);
+    const auto number = ParseHexNumber(data.substr(4, close - 4), 1, 8);
     if (!number) return std::nullopt;
     type = *number;
     data.remove_prefix(close + 2);
@@ -167,6 +167,39 @@ std::string JoinContinuedLines(const Lines& lines, size_t& index) {
   return joined;
 }
 
+Lines SplitFileLines(std::string_view text) {
+  Lines lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+// "name"=data or @=data. Hex data on a line that was cut short may lack its last bytes
+// and is not taken; texts and dwords show by their syntax whether they are whole.
+std::optional<NamedValue> ParseValueLine(std::string_view line, bool cutShort) {
+  std::string_view rest = Trim(line);
+  std::optional<std::string> name;
+  if (!rest.empty() && rest.front() == '@') {
+    name = std::string();
+    rest.remove_prefix(1);
+  } else {
+    name = ParseQuoted(rest);
+  }
+  rest = Trim(rest);
+  if (!name || rest.empty() || rest.front() != '=') return std::nullopt;
+  const std::string_view data = Trim(rest.substr(1));
+  if (cutShort && data.substr(0, 3) == "hex") return std::nullopt;
+  auto value = ParseData(data);
+  if (!value) return std::nullopt;
+  return NamedValue{std::move(*name), std::move(*value)};
+}
+
 }  // namespace
 
 std::string FormatRegistryText(const RegistryTree& tree) {
@@ -184,21 +217,15 @@ std::string FormatRegistryText(const RegistryTree& tree) {
 ParsedRegistry ParseRegistryText(std::string_view text) {
   ParsedRegistry parsed;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  Lines lines;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    start = end + 1;
-  }
+  const Lines lines = SplitFileLines(text);
   size_t index = 0;
   while (index < lines.size() && Trim(lines[index]).empty()) ++index;
   if (index == lines.size() || Trim(lines[index]) != kHeader) {
     parsed.Damaged = !Trim(text).empty();
     return parsed;
   }
+  // Every line we write ends with a line end; a last line without one was cut short.
+  const bool lastLineCut = text.back() != '\n';
   std::optional<std::string> section;
   for (++index; index < lines.size(); ++index) {
     const std::string_view line = Trim(lines[index]);
@@ -210,18 +237,8 @@ ParsedRegistry ParseRegistryText(std::string_view text) {
       continue;
     }
     const std::string joined = JoinContinuedLines(lines, index);
-    std::string_view rest = Trim(joined);
-    std::optional<std::string> name;
-    if (!rest.empty() && rest.front() == '@') {
-      name = std::string();
-      rest.remove_prefix(1);
-    } else {
-      name = ParseQuoted(rest);
-    }
-    rest = Trim(rest);
-    std::optional<RegValue> value;
-    if (name && section && !rest.empty() && rest.front() == '=') value = ParseData(rest.substr(1));
-    if (value) parsed.Tree.Set(*section, *name, std::move(*value));
+    auto value = ParseValueLine(joined, lastLineCut && index + 1 == lines.size());
+    if (value && section) parsed.Tree.Set(*section, value->Name, std::move(value->Value));
     else parsed.Damaged = true;
   }
   return parsed;

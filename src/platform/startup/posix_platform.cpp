@@ -23,6 +23,11 @@ PosixPlatform::PosixPlatform(PlatformPaths paths, CommandLine commandLine, Messa
       dialogs_(dialogs),
       settings_(SettingsLocation{paths_.ConfigFolder, paths_.ExecutableFolder}) {}
 
+std::unique_ptr<PosixPlatform> PosixPlatform::FromProcess(int argc, const char* const* argv, MessageDialog& dialogs) {
+  CommandLine commandLine(argc, argv, ExecutablePath().filename().string());
+  return std::make_unique<PosixPlatform>(PlatformPaths::FromEnvironment(), std::move(commandLine), dialogs);
+}
+
 void PosixPlatform::ShowMessageDialog(std::string_view title, std::string_view text, MessageKind kind) {
   dialogs_.ShowMessageDialog(title, text, kind);
 }

@@ -2,6 +2,7 @@
 // The platform services over POSIX: a file lock for the single instance, flock for the
 // in-use test, the XDG folders for settings and temporary files.
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/startup/platform_services.h"
@@ -23,6 +24,10 @@ class PosixPlatform final : public PlatformServices {
  public:
   // `dialogs` is the UI's message dialog; it must outlive this object.
   PosixPlatform(PlatformPaths paths, CommandLine commandLine, MessageDialog& dialogs);
+
+  // The services of the running program, with its arguments and the user's folders.
+  // Throws PlatformError when the program's or the user's folders cannot be found.
+  static std::unique_ptr<PosixPlatform> FromProcess(int argc, const char* const* argv, MessageDialog& dialogs);
 
   void ShowMessageDialog(std::string_view title, std::string_view text, MessageKind kind) override;
   bool IsAlreadyRunning(std::string_view name) override;

@@ -44,12 +44,14 @@ bool IsOwnFolder(const std::string& folder) {
 
 }  // namespace
 
-std::string ExecutableFolder() {
+std::filesystem::path ExecutablePath() {
   std::error_code error;
   const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) throw PlatformError("Cannot find the program's own file: " + error.message());
-  return WithSeparator(executable.parent_path().string());
+  return executable;
 }
+
+std::string ExecutableFolder() { return WithSeparator(ExecutablePath().parent_path().string()); }
 
 std::filesystem::path DefaultConfigFolder() {
   const auto config = FolderFromEnvironment("XDG_CONFIG_HOME");

@@ -17,7 +17,8 @@ class PlatformError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The folder of the running executable, with a trailing separator.
+// The running executable's file, and its folder with a trailing separator.
+std::filesystem::path ExecutablePath();
 std::string ExecutableFolder();
 
 // $XDG_CONFIG_HOME/zelvo, else ~/.config/zelvo: the settings and the hidden-artist list.
