@@ -20,6 +20,10 @@ const std::vector<std::string> kTrackLines = {
     "[title]", "Песня — первая", "[/title]", "[info]", "Слова: А. С. Пушкин", "[/info]", "",
     "Первый куплет «в кавычках»,", "ещё строка… №1", "", "[pr]", "Припев, Ё и ё", "[/pr]"};
 
+const std::string kPicture("\xFF\xD8\xFFpicture\0\r\n", 13);
+const std::string kSmallCover = "\xFF\xD8\xFFsmall";
+const std::string kBigCover = "\xFF\xD8\xFF" "big";
+
 std::string Utf8File(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
@@ -43,13 +47,13 @@ class BuildLibrary : public ::testing::Test {
     root_ = root;
     WriteFile(Source() / "welcome.html", "<p class=\"Style_1\">Привет</p>\n<a href=\"read_license\">x</a>\n");
     WriteFile(ArtistDir() / "info.html", "<p class=\"heading\">Артист</p>\r\n<img src=\"zelvo_img.jpg\">\r\n");
-    WriteFile(ArtistDir() / "picture.jpg", std::string("\xFF\xD8picture\0\r\n", 12));
+    WriteFile(ArtistDir() / "picture.jpg", kPicture);
     WriteFile(AlbumDir() / "album.txt", "Артист\nАльбом\n2001\ncover.jpg\nОписание\nв две строки\n");
     WriteFile(AlbumDir() / "list.txt", "-- Часть 1 --\n01. Песня\n-- Часть 2 --\n02. Вторая\n");
     WriteFile(TrackFile(), Utf8File(kTrackLines));
     WriteFile(AlbumDir() / "02. Вторая.txt", Utf8File({"[title]", "Вторая", "[/title]", "[info]", "[/info]", "", "Текст"}));
-    WriteFile(Source() / "covers" / "cover.jpg", "small");
-    WriteFile(Source() / "covers" / "big" / "cover.jpg", "big");
+    WriteFile(Source() / "covers" / "cover.jpg", kSmallCover);
+    WriteFile(Source() / "covers" / "big" / "cover.jpg", kBigCover);
   }
 
   fs::path Source() const { return root_ / "src"; }
@@ -86,13 +90,13 @@ TEST_F(BuildLibrary, WritesEveryEntryOfTheLayout) {
   EXPECT_EQ(*archive.ReadEntry("score"), "1\r\n1\r\n2\r\n");
   EXPECT_EQ(*archive.ReadEntry("Text/info"), Cp("<p class=\"Style_1\">Привет</p>\r\n<a href=\"read_license\">x</a>\r\n"));
   EXPECT_EQ(PlainEntry(archive, "Text/Артист/info"), Cp1251Lines({"<p class=\"heading\">Артист</p>", "<img src=\"zelvo_img.jpg\">"}));
-  EXPECT_EQ(*archive.ReadEntry(Cp("Text/Артист/zelvo_img")), std::string("\xFF\xD8picture\0\r\n", 12));
+  EXPECT_EQ(*archive.ReadEntry(Cp("Text/Артист/zelvo_img")), kPicture);
   EXPECT_EQ(PlainEntry(archive, "Text/Артист/Альбом/info"),
             Cp1251Lines({"Артист", "Альбом", "2001", "cover.jpg", "Описание", "в две строки"}));
   EXPECT_EQ(PlainEntry(archive, "Text/Артист/Альбом/list"),
             Cp1251Lines({"-- Часть 1 --", "01. Песня", "-- Часть 2 --", "02. Вторая"}));
-  EXPECT_EQ(*archive.ReadEntry("Images/cover.jpg"), "small");
-  EXPECT_EQ(*archive.ReadEntry("Images/Big/cover.jpg"), "big");
+  EXPECT_EQ(*archive.ReadEntry("Images/cover.jpg"), kSmallCover);
+  EXPECT_EQ(*archive.ReadEntry("Images/Big/cover.jpg"), kBigCover);
   EXPECT_EQ(ListArchiveDir(archive, Cp("Text/Артист/Альбом"), "file"), Cp1251Lines({"01. Песня", "02. Вторая"}));
 
   const auto track = ReadScrambledEntry(archive, Cp("Text/Артист/Альбом/01. Песня.zelvo"), kDefaultTextKey);
@@ -165,6 +169,8 @@ TEST_F(BuildLibrary, RefusesWhatTheLibraryCannotHold) {
       {"list line without a track", [&] { WriteFile(AlbumDir() / "list.txt", "01. Песня\n02. Вторая\n03. Нет\n"); },
        "list.txt:3: no track named \"03. Нет\""},
       {"track missing from the list", [&] { WriteFile(AlbumDir() / "list.txt", "01. Песня\n"); }, "\"02. Вторая\" is not listed"},
+      {"cover that is no JPEG", [&] { WriteFile(Source() / "covers" / "big" / "cover.jpg", "\x89PNG"); },
+       "big/cover.jpg: not a JPEG picture"},
       {"missing cover", [&] { fs::remove(Source() / "covers" / "cover.jpg"); }, "album.txt:4: no cover file covers/cover.jpg"},
       {"year that is no year", [&] { WriteFile(AlbumDir() / "album.txt", "А\nБ\n20-01\nnot_image\n"); }, "album.txt:3"},
       {"track without its markup", [&] { WriteFile(TrackFile(), "Просто текст\n"); }, track + ":1: expected \"[title]\""},

@@ -33,12 +33,17 @@ std::vector<fs::directory_entry> SortedChildren(const fs::path& dir) {
   return children;
 }
 
-std::string ReadBinary(const fs::path& file) {
+// Pictures are shown and saved as JPEG files; another format under a .jpg name would be
+// saved by the program as a broken JPEG.
+std::string ReadJpeg(const fs::path& file) {
+  std::string bytes;
   try {
-    return ReadWholeFile(file);
+    bytes = ReadWholeFile(file);
   } catch (const FileWriteError& e) {
     throw PackError(e.what());
   }
+  if (bytes.compare(0, 3, "\xFF\xD8\xFF") != 0) throw PackError(file.string() + ": not a JPEG picture");
+  return bytes;
 }
 
 std::string PlainText(const fs::path& file) { return JoinLines(ReadSourceLines(file)); }
@@ -79,7 +84,7 @@ class LibraryBuilder {
       else if (name == "info.html")
         AddEntry(folder + "info", PlainText(path), path);
       else if (name == "picture.jpg")
-        AddEntry(folder + "zelvo_img", ReadBinary(path), path);
+        AddEntry(folder + "zelvo_img", ReadJpeg(path), path);
       else
         throw PackError(path.string() + ": unexpected file (an artist folder holds info.html, picture.jpg and album folders)");
     }
@@ -163,9 +168,9 @@ class LibraryBuilder {
 
   void AddCover(const std::string& cover) {
     const std::string utf8 = Cp1251ToUtf8(cover);
-    AddEntry("Images/" + cover, ReadBinary(source_ / "covers" / utf8), source_ / "covers" / utf8);
+    AddEntry("Images/" + cover, ReadJpeg(source_ / "covers" / utf8), source_ / "covers" / utf8);
     const fs::path big = source_ / "covers" / "big" / utf8;
-    if (fs::is_regular_file(big)) AddEntry("Images/Big/" + cover, ReadBinary(big), big);
+    if (fs::is_regular_file(big)) AddEntry("Images/Big/" + cover, ReadJpeg(big), big);
   }
 
   // Names are found without regard to case, so two names that differ only in case would
