@@ -28,7 +28,8 @@ class LibraryTree {
  private:
   struct ArtistFolder {
     std::vector<std::string> albums;
-    std::unordered_map<std::string, int> textCounts;  // by UpperText of the album
+    std::vector<int> textCounts;  // for each of the albums
+    int totalTexts = 0;
   };
   const ArtistFolder* Find(std::string_view artist) const;
 

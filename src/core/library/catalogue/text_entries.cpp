@@ -1,5 +1,7 @@
 #include "core/library/catalogue/text_entries.h"
 
+#include <algorithm>
+
 namespace zelvo {
 
 std::optional<Lines> ReadPlainEntry(const TPAKFile& archive, std::string_view entryName) {
@@ -11,13 +13,23 @@ std::optional<Lines> ReadPlainEntry(const TPAKFile& archive, std::string_view en
 std::string ScrambleText(std::string_view text, std::string_view key, bool decode) {
   std::string result(text);
   if (key.empty()) return result;
-  for (size_t i = 0; i < result.size(); ++i) {
-    const auto keyByte = static_cast<unsigned char>(key[(i + 1) % key.size()]);
-    const auto byte = static_cast<unsigned char>(result[i]);
-    result[i] = static_cast<char>(decode ? byte - keyByte : byte + keyByte);
+  size_t k = 1 % key.size();
+  for (char& c : result) {
+    const auto keyByte = static_cast<unsigned char>(key[k]);
+    const auto byte = static_cast<unsigned char>(c);
+    c = static_cast<char>(decode ? byte - keyByte : byte + keyByte);
+    if (++k == key.size()) k = 0;
   }
   return result;
 }
+
+namespace {
+
+bool IsOneLine(std::string_view text) {
+  return std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+}
+
+}  // namespace
 
 // The stored bytes are split into lines and joined again with CR LF after each line, the
 // last one too, and the whole is decoded. That final CR LF was never scrambled and decodes
@@ -25,9 +37,16 @@ std::string ScrambleText(std::string_view text, std::string_view key, bool decod
 // drop exactly one last line, and a text whose last line had no line break when it was
 // scrambled keeps that line instead of losing it to the two bytes.
 Lines DecodeScrambledBytes(std::string_view stored, std::string_view key) {
-  const Lines storedLines = SplitLines(stored);
-  if (storedLines.empty()) return {};
-  const std::string decoded = ScrambleText(JoinLines(storedLines), key, true);
+  if (stored.empty()) return {};
+  std::string joined;
+  if (IsOneLine(stored)) {
+    joined.reserve(stored.size() + 2);  // one line, as every well-written entry is
+    joined.append(stored).append("\r\n");
+  } else {
+    joined = JoinLines(SplitLines(stored));
+  }
+  if (joined.empty()) return {};
+  const std::string decoded = ScrambleText(joined, key, true);
   const std::string_view text(decoded);
   const size_t contentSize = text.size() - 2;
   Lines lines = SplitLines(text.substr(0, contentSize));
