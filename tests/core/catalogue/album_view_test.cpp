@@ -18,6 +18,7 @@ class AlbumViewTest : public LibraryFilesTest {};
 TEST_F(AlbumViewTest, AlbumsWithYearsFirstByYearAndUnknownLast) {
   const TPAKFile& archive = Open({
       E("Text/Artist/info"),
+      E("Text/Solo/info"),
       E("Text/Artist/Неизвестный/info", "Artist\r\nНеизвестный\r\n1990\r\nnot_image\r\n"),
       E("Text/Artist/Неизвестный/u.zelvo"),
       E("Text/Artist/Live/l.zelvo"),  // no info: no year
@@ -34,6 +35,7 @@ TEST_F(AlbumViewTest, AlbumsWithYearsFirstByYearAndUnknownLast) {
   EXPECT_EQ(ReadAlbumYear(archive, "Artist", "Live"), "-");
   EXPECT_EQ(Utf8(OrderAlbumNames(ReadAlbumKeys(archive, "Artist"))),
             (std::vector<std::string>{"first", "Best", "a:=b", "Live", "Short", "Неизвестный"}));
+  EXPECT_TRUE(ReadAlbumKeys(archive, "Solo").empty());  // only an info entry: no albums
   EXPECT_TRUE(ReadAlbumKeys(archive, "Nobody").empty());
 }
 

@@ -1,6 +1,9 @@
 #include "core/library/catalogue/library_open.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "library_files.h"
 
@@ -74,6 +77,18 @@ TEST_F(OpenLibraryArchiveTest, ArchiveErrorsBecomeAMessage) {
     EXPECT_TRUE(result.Message.ends_with(kCannotStart)) << result.Message;
     EXPECT_FALSE(archive_.IsOpen());
   }
+}
+
+TEST_F(OpenLibraryArchiveTest, ArchiveLockedByAnotherWriterBecomesAMessage) {
+  const auto path = WriteFile("zelvo.dat", Library("2.1"));
+  const int fd = ::open(path.c_str(), O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  const LibraryOpenResult result = OpenLibraryArchive(archive_, dir_, "zelvo.dat");
+  ::close(fd);
+  EXPECT_EQ(result.Status, LibraryOpenStatus::CannotOpen);
+  EXPECT_TRUE(result.Message.starts_with("Не удается открыть файл 'zelvo.dat'")) << result.Message;
+  EXPECT_FALSE(archive_.IsOpen());
 }
 
 class LoadLibraryTotalsTest : public LibraryFilesTest {};

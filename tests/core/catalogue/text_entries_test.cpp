@@ -55,6 +55,8 @@ TEST_F(ReadScrambledEntryTest, LastLineWithoutLineBreakIsKept) {
   TPAKFile& archive = Open({{"Text/A/B/t.zelvo", stored}});
   const Lines lines = *ReadScrambledEntry(archive, "Text/A/B/t.zelvo", key);
   EXPECT_EQ(DropByProductLine(lines), (Lines{"A", "last line"}));
+  EXPECT_EQ(ReadTrackLines(archive, "Text/A/B/t.zelvo", key), (Lines{"A", "last line"}));
+  EXPECT_EQ(ReadTrackLines(archive, "Text/A/B/u.zelvo", key), std::nullopt);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines.back().size(), 2u);  // the two decoded bytes of the added line end
   // Read as one joined whole, the last line would have merged into the dropped line.

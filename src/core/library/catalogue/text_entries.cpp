@@ -67,4 +67,10 @@ Lines DropByProductLine(Lines lines) {
   return lines;
 }
 
+std::optional<Lines> ReadTrackLines(const TPAKFile& archive, std::string_view entryName, std::string_view key) {
+  std::optional<Lines> lines = ReadScrambledEntry(archive, entryName, key);
+  if (lines) lines = DropByProductLine(std::move(*lines));
+  return lines;
+}
+
 }  // namespace zelvo

@@ -32,4 +32,7 @@ Lines DecodeScrambledBytes(std::string_view stored, std::string_view key);
 // Fewer than two lines give no lines.
 Lines DropByProductLine(Lines lines);
 
+// The lines of a track's text, by-product dropped; nullopt when there is no such entry.
+std::optional<Lines> ReadTrackLines(const TPAKFile& archive, std::string_view entryName, std::string_view key);
+
 }  // namespace zelvo
