@@ -62,8 +62,8 @@ Lines ReadSourceLines(const std::filesystem::path& file) {
     throw PackError(Where(file, LineIndexAt(text, zero)) + "holds a zero byte");
   Lines lines = SplitLines(text);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (const std::string misfit = FirstMisfit(lines[i]); !misfit.empty())
-      throw PackError(Where(file, i) + "character " + misfit + " does not fit windows-1251");
+    if (!FitsCp1251(lines[i]))
+      throw PackError(Where(file, i) + "character " + FirstMisfit(lines[i]) + " does not fit windows-1251");
     lines[i] = Utf8ToCp1251(lines[i]);
   }
   return lines;
