@@ -36,7 +36,8 @@ const FixtureNames& Names() {
     n.Missing = Cp("04. Нет");
     n.TrackLines = {"[title]", Cp("Имя"),    "[/title]", "[info]", Cp("Слова: А. Пушкин"), "[/info]", "",
                     Cp("Куплет один"), "[pr]", Cp("Припев"), "[/pr]", ""};
-    n.Picture = std::string("\xFF\xD8\xFF\xE0 picture\0bytes", 20);
+    static constexpr char kPicture[] = "\xFF\xD8\xFF\xE0 picture\0bytes";
+    n.Picture = std::string(kPicture, sizeof kPicture - 1);
     n.ArtistInfo = {Cp("<p class=\"heading\">Группа</p>"), "<img src=\"zelvo_img.jpg\">"};
     n.LibraryInfo = {Cp("<p class=\"Style_1\">Библиотека</p>")};
     n.BareArtist = Cp("Соло");
