@@ -1,0 +1,55 @@
+#pragma once
+// The text view: shows the program's HTML pages the way a browser shows them, shows plain
+// texts, and reports link clicks to its owner instead of following them.
+#include <QColor>
+#include <QString>
+#include <QTextBrowser>
+#include <QUrl>
+#include <string>
+#include <vector>
+
+namespace zelvo::ui {
+
+class TextView : public QTextBrowser {
+  Q_OBJECT
+
+ public:
+  explicit TextView(QWidget* parent = nullptr);
+
+  // Shows a page given as windows-1251 HTML. Every picture the page shows is read during
+  // this call, so picture files may be deleted as soon as it returns.
+  void LoadPage(const std::string& cp1251Html);
+  // Shows `text` literally: markup in it is not interpreted.
+  void ShowPlainText(const QString& text);
+  void Clear();
+
+  void SelectAll();
+  void CopySelection();
+  bool HasSelection() const;
+
+  // What text without a font, size or colour of its own is shown in.
+  void SetDefaultFontName(const QString& name);
+  void SetDefaultFontSize(int points);
+  void SetDefaultTextColor(const QColor& color);
+
+  // Whether the user can select text; links stay clickable either way.
+  void SetSelectionAllowed(bool allowed);
+  // The blank space around the page, in pixels.
+  void SetPageMargin(int pixels);
+
+ signals:
+  // A link was clicked; `target` is its href exactly as the page wrote it.
+  void HotSpotClick(const QString& target);
+
+ protected:
+  // The view reads no file after a load: pictures come from what the load preloaded.
+  QVariant loadResource(int type, const QUrl& name) override;
+
+ private:
+  void PreloadImages(const std::vector<std::string>& sources);
+  void ReportAnchor(const QUrl& url);
+
+  std::vector<QString> linkTargets_;
+};
+
+}  // namespace zelvo::ui

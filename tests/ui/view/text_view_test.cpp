@@ -1,0 +1,334 @@
+// The text view judged by what it shows: the character formats of the loaded document.
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+#include "core/text/colour_text.h"
+#include "core/text/cp1251.h"
+#include "sample_pages.h"
+#include "ui/pages/view/text_view.h"
+
+using zelvo::FontTP;
+using zelvo::TColor;
+using zelvo::TrackText;
+using zelvo::test::Cp;
+using zelvo::ui::TextView;
+
+namespace {
+
+// How a piece of text is shown, with what the document leaves unset taken from the view.
+struct Shown {
+  QColor colour;
+  qreal points = 0;
+  bool bold = false;
+  bool italic = false;
+  QString family;
+  bool found = false;
+};
+
+Shown ShownFormatOf(const TextView& view, const QString& needle) {
+  const QTextDocument* doc = view.document();
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.text().contains(needle)) continue;
+      const QTextCharFormat format = fragment.charFormat();
+      Shown shown;
+      shown.found = true;
+      shown.colour = format.foreground().style() != Qt::NoBrush ? format.foreground().color()
+                                                                 : view.palette().color(QPalette::Text);
+      shown.points = format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize()
+                                                                     : doc->defaultFont().pointSizeF();
+      shown.bold = format.fontWeight() >= QFont::Bold;
+      shown.italic = format.fontItalic();
+      const QStringList families = format.fontFamilies().toStringList();
+      shown.family = families.isEmpty() ? doc->defaultFont().family() : families.front();
+      return shown;
+    }
+  }
+  return {};
+}
+
+// The size of the picture the document holds under `name`; empty when it holds none.
+QSize PictureSize(const TextView& view, const QString& name) {
+  const QVariant data = view.document()->resource(QTextDocument::ImageResource, QUrl(name));
+  if (data.userType() == QMetaType::QImage) return data.value<QImage>().size();
+  if (data.userType() == QMetaType::QPixmap) return data.value<QPixmap>().size();
+  return QImage::fromData(data.toByteArray()).size();
+}
+
+QColor ToQColor(TColor c) { return QColor(zelvo::RedOf(c), zelvo::GreenOf(c), zelvo::BlueOf(c)); }
+
+enum class Role { kName, kInfo, kText, kRefrain, kLink };
+
+QColor ColourOf(Role role, const FontTP& font) {
+  switch (role) {
+    case Role::kName: return ToQColor(font.ColorName);
+    case Role::kInfo: return ToQColor(font.ColorInfo);
+    case Role::kText: return ToQColor(font.ColorText);
+    case Role::kRefrain: return ToQColor(font.ColorRefrain);
+    case Role::kLink: return QColor(0, 0, 0xFF);
+  }
+  return {};
+}
+
+// A view whose own defaults differ from every page setting, so that a lost page format
+// shows up as a wrong font, size or colour.
+void SetOddDefaults(TextView& view) {
+  view.SetDefaultFontName("DejaVu Sans Mono");
+  view.SetDefaultFontSize(17);
+  view.SetDefaultTextColor(QColor(0x55, 0x55, 0x55));
+}
+
+const FontTP kFont = zelvo::test::SampleFont();
+
+TrackText SampleTrack(bool withInfo) {
+  TrackText track;
+  track.Title = Cp("Песня");
+  if (withInfo) track.Info = {Cp("Музыка: А"), Cp("Слова: Б")};
+  track.Body = {Cp("Куплет один"), "[pr]", Cp("Припев один"), "[/pr]", Cp("Куплет два"), "[pr]",
+                Cp("Припев два"), "[/pr]", Cp("Куплет <b>три</b> жирный"), ""};
+  return track;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Role)
+
+class TextViewTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void TrackPageShowsEachPartInItsFormat_data();
+  void TrackPageShowsEachPartInItsFormat();
+  void LibraryPageAppliesItsStyleSheet_data();
+  void LibraryPageAppliesItsStyleSheet();
+  void ArtistPageAppliesClassesAndKeepsDeletedPicture();
+  void PlainTextIsShownLiterally();
+  void ClearEmptiesTheView();
+  void SelectAllAndCopyPutTheTextOnTheClipboard();
+  void LinkClickReportsTheRawTarget_data();
+  void LinkClickReportsTheRawTarget();
+  void ViewDoesNotReadFilesAfterTheLoad();
+};
+
+void TextViewTest::TrackPageShowsEachPartInItsFormat_data() {
+  QTest::addColumn<bool>("withInfo");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<Role>("role");
+  QTest::addColumn<int>("sizeDelta");
+  QTest::addColumn<bool>("bold");
+  QTest::addColumn<bool>("italic");
+  const struct {
+    const char* tag;
+    bool withInfo;
+    const char* text;
+    Role role;
+    int sizeDelta;
+    bool bold;
+    bool italic;
+  } rows[] = {
+      {"title", true, "Песня", Role::kName, 0, true, false},
+      {"first info line", true, "Музыка: А", Role::kInfo, -1, false, true},
+      {"second info line", true, "Слова: Б", Role::kInfo, -1, false, true},
+      {"first verse", true, "Куплет один", Role::kText, 0, false, false},
+      {"first refrain", true, "Припев один", Role::kRefrain, 0, false, true},
+      {"verse after a refrain", true, "Куплет два", Role::kText, 0, false, false},
+      {"second refrain", true, "Припев два", Role::kRefrain, 0, false, true},
+      {"markup in a verse", true, "три", Role::kText, 0, true, false},
+      {"verse after markup", true, "жирный", Role::kText, 0, false, false},
+      {"title without info", false, "Песня", Role::kName, 0, true, false},
+      {"verse without info", false, "Куплет один", Role::kText, 0, false, false},
+      {"verse after refrain without info", false, "Куплет два", Role::kText, 0, false, false},
+  };
+  for (const auto& row : rows) {
+    QTest::newRow(row.tag) << row.withInfo << QString::fromUtf8(row.text) << row.role << row.sizeDelta
+                           << row.bold << row.italic;
+  }
+}
+
+void TextViewTest::TrackPageShowsEachPartInItsFormat() {
+  QFETCH(bool, withInfo);
+  QFETCH(QString, text);
+  QFETCH(Role, role);
+  QFETCH(int, sizeDelta);
+  QFETCH(bool, bold);
+  QFETCH(bool, italic);
+  TextView view;
+  SetOddDefaults(view);
+  view.LoadPage(zelvo::test::TrackPage(SampleTrack(withInfo), kFont));
+
+  const Shown shown = ShownFormatOf(view, text);
+  QVERIFY2(shown.found, qPrintable(view.toPlainText()));
+  QCOMPARE(shown.colour, ColourOf(role, kFont));
+  QCOMPARE(shown.points, qreal(kFont.FontSize + sizeDelta));
+  QCOMPARE(shown.bold, bold);
+  QCOMPARE(shown.italic, italic);
+  QCOMPARE(shown.family, QString::fromStdString(kFont.FontName));
+  QCOMPARE(view.documentTitle(), QString::fromUtf8("Исполнитель - Песня"));
+}
+
+void TextViewTest::LibraryPageAppliesItsStyleSheet_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<Role>("role");
+  QTest::addColumn<int>("sizeDelta");
+  QTest::addColumn<bool>("bold");
+  QTest::newRow("Style_1 paragraph") << QString::fromUtf8("Добро пожаловать") << Role::kName << 2 << true;
+  QTest::newRow("Style_1 span") << QString::fromUtf8("Заголовок") << Role::kName << 2 << true;
+  QTest::newRow("Style_2 span") << QString::fromUtf8("Всего текстов") << Role::kInfo << 0 << true;
+  QTest::newRow("body text") << QString::fromUtf8("Обычный текст") << Role::kText << 0 << false;
+  QTest::newRow("table cell") << QString::fromUtf8("В таблице") << Role::kText << 0 << false;
+  QTest::newRow("link") << QString::fromUtf8("Лицензия") << Role::kLink << 0 << false;
+}
+
+void TextViewTest::LibraryPageAppliesItsStyleSheet() {
+  QFETCH(QString, text);
+  QFETCH(Role, role);
+  QFETCH(int, sizeDelta);
+  QFETCH(bool, bold);
+  const zelvo::Lines info = {Cp("<p class=\"Style_1\">Добро пожаловать</p>"),
+                             Cp("<p><span class=\"Style_1\">Заголовок</span> и <span class=\"Style_2\">"
+                                "Всего текстов</span>: 10</p>"),
+                             Cp("<p>Обычный текст, <a href=\"read_license\">Лицензия</a></p>"),
+                             Cp("<table><tr><td>В таблице</td></tr></table>")};
+  TextView view;
+  SetOddDefaults(view);
+  view.LoadPage(zelvo::test::LibraryPage(info, kFont));
+
+  const Shown shown = ShownFormatOf(view, text);
+  QVERIFY2(shown.found, qPrintable(view.toPlainText()));
+  QCOMPARE(shown.colour, ColourOf(role, kFont));
+  QCOMPARE(shown.points, qreal(kFont.FontSize + sizeDelta));
+  QCOMPARE(shown.bold, bold);
+  QCOMPARE(shown.family, QString::fromStdString(kFont.FontName));
+}
+
+void TextViewTest::ArtistPageAppliesClassesAndKeepsDeletedPicture() {
+  QTemporaryDir temp;
+  QVERIFY(temp.isValid());
+  const QString tempPath = temp.path() + "/";
+  const QString picturePath = tempPath + "zelvo_img.jpg";
+  QImage picture(37, 23, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  QVERIFY(picture.save(picturePath, "JPG"));
+  const zelvo::Lines info = {Cp("<img src=\"zelvo_img.jpg\" align=\"left\">"),
+                             Cp("<span class=\"heading\">Имя артиста</span><br>"),
+                             Cp("<span class=\"info\">Годы: 1990-2000</span><br>"), Cp("Биография артиста")};
+
+  TextView view;
+  SetOddDefaults(view);
+  view.LoadPage(zelvo::test::ArtistPage(info, kFont, tempPath.toStdString()));
+  QVERIFY(QFile::remove(picturePath));
+
+  const Shown heading = ShownFormatOf(view, QString::fromUtf8("Имя артиста"));
+  QCOMPARE(heading.colour, ColourOf(Role::kName, kFont));
+  QVERIFY(heading.bold);
+  QVERIFY(!heading.italic);
+  QCOMPARE(heading.points, qreal(kFont.FontSize));
+  const Shown infoLine = ShownFormatOf(view, QString::fromUtf8("Годы"));
+  QCOMPARE(infoLine.colour, ColourOf(Role::kInfo, kFont));
+  QVERIFY(infoLine.italic);
+  QVERIFY(!infoLine.bold);
+  const Shown body = ShownFormatOf(view, QString::fromUtf8("Биография"));
+  QCOMPARE(body.colour, ColourOf(Role::kText, kFont));
+  QCOMPARE(body.points, qreal(kFont.FontSize));
+  QCOMPARE(body.family, QString::fromStdString(kFont.FontName));
+
+  QCOMPARE(PictureSize(view, picturePath), QSize(37, 23));
+  view.resize(400, 300);
+  view.show();
+  QTest::qWait(0);
+  QVERIFY(view.document()->size().height() >= 23);
+}
+
+void TextViewTest::PlainTextIsShownLiterally() {
+  TextView view;
+  view.LoadPage(zelvo::test::TrackPage(SampleTrack(true), kFont));
+  view.ShowPlainText("Error <b>not bold</b> &amp;");
+  QCOMPARE(view.toPlainText(), QString("Error <b>not bold</b> &amp;"));
+  QVERIFY(!ShownFormatOf(view, "not bold").bold);
+  QCOMPARE(ShownFormatOf(view, "Error").colour, view.palette().color(QPalette::Text));
+}
+
+void TextViewTest::ClearEmptiesTheView() {
+  QTemporaryDir temp;
+  const QString picturePath = temp.path() + "/p.png";
+  QImage picture(5, 5, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QVERIFY(picture.save(picturePath));
+  TextView view;
+  view.LoadPage("<p>text <img src=\"" + picturePath.toStdString() + "\"></p>");
+  QCOMPARE(PictureSize(view, picturePath), QSize(5, 5));
+  view.Clear();
+  QVERIFY(view.toPlainText().isEmpty());
+  QVERIFY(PictureSize(view, picturePath).isEmpty());
+}
+
+void TextViewTest::SelectAllAndCopyPutTheTextOnTheClipboard() {
+  TextView view;
+  view.LoadPage(zelvo::test::TrackPage(SampleTrack(false), kFont));
+  QVERIFY(!view.HasSelection());
+  view.SelectAll();
+  QVERIFY(view.HasSelection());
+  QApplication::clipboard()->clear();
+  view.CopySelection();
+  const QString copied = QApplication::clipboard()->text();
+  QVERIFY2(copied.startsWith(QString::fromUtf8("Песня")), qPrintable(copied));
+  QVERIFY(copied.contains(QString::fromUtf8("Припев два")));
+  QCOMPARE(copied, view.textCursor().selection().toPlainText());
+}
+
+void TextViewTest::LinkClickReportsTheRawTarget_data() {
+  QTest::addColumn<QString>("target");
+  QTest::newRow("program command") << "read_license";
+  QTest::newRow("web address") << "http://zelvo.example/news?id=1&x=2";
+  QTest::newRow("mail address") << "mailto:info@zelvo.example";
+  QTest::newRow("blank and Cyrillic kept as written") << QString::fromUtf8("http://zelvo.example/песня 1");
+}
+
+void TextViewTest::LinkClickReportsTheRawTarget() {
+  QFETCH(QString, target);
+  QString escaped = target;
+  escaped.replace("&", "&amp;");
+  TextView view;
+  view.LoadPage(zelvo::Utf8ToCp1251(("<p>before <a href=\"" + escaped + "\">the link</a> after</p>").toStdString()));
+  view.resize(400, 200);
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+  QTextCursor cursor = view.document()->find("the link");
+  QVERIFY(!cursor.isNull());
+  cursor.setPosition(cursor.selectionStart() + 3);
+  const QPoint linkPoint = view.cursorRect(cursor).center();
+  QSignalSpy clicks(&view, &TextView::HotSpotClick);
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, linkPoint);
+
+  QCOMPARE(clicks.count(), 1);
+  QCOMPARE(clicks.front().front().toString(), target);
+  QVERIFY(view.toPlainText().contains("before"));  // the view itself went nowhere
+}
+
+void TextViewTest::ViewDoesNotReadFilesAfterTheLoad() {
+  QTemporaryDir temp;
+  const QString latePicture = temp.path() + "/late.png";
+  TextView view;
+  view.LoadPage("<p>x <img src=\"" + latePicture.toStdString() + "\"></p>");
+  QImage picture(6, 6, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  QVERIFY(picture.save(latePicture));
+  view.resize(200, 100);
+  view.show();
+  QTest::qWait(0);
+  QVERIFY(PictureSize(view, latePicture) != QSize(6, 6));
+}
+
+QTEST_MAIN(TextViewTest)
+#include "text_view_test.moc"
