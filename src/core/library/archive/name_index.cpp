@@ -28,7 +28,10 @@ std::uint64_t FoldedHash(std::string_view name) {
     hash ^= fold[static_cast<unsigned char>(c)];
     hash *= 0x100000001b3ULL;
   }
-  return hash ^ (hash >> 29);
+  // Spreads the bits, so that both the table position (low bits) and the tag (high bits) vary.
+  hash ^= hash >> 33;
+  hash *= 0xff51afd7ed558ccdULL;
+  return hash ^ (hash >> 33);
 }
 
 bool FoldedEqual(std::string_view a, std::string_view b) {
@@ -53,27 +56,39 @@ void NameIndex::Append(const std::vector<std::string>& names, int index) {
   Insert(names, index);
 }
 
+namespace {
+
+std::uint64_t Tag(std::uint64_t hash) { return hash & 0xFFFFFFFF00000000ULL; }
+int IndexIn(std::uint64_t slot) { return static_cast<int>(slot & 0xFFFFFFFFULL) - 1; }
+
+}  // namespace
+
 std::optional<int> NameIndex::Find(const std::vector<std::string>& names, std::string_view name) const {
   if (slots_.empty()) return std::nullopt;
+  const std::uint64_t hash = FoldedHash(name);
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = FoldedHash(name) & mask;; at = (at + 1) & mask) {
-    const std::int32_t slot = slots_[at];
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    const std::uint64_t slot = slots_[at];
     if (slot == 0) return std::nullopt;
-    if (FoldedEqual(names[static_cast<std::size_t>(slot - 1)], name)) return slot - 1;
+    if (Tag(slot) == Tag(hash) && FoldedEqual(names[static_cast<std::size_t>(IndexIn(slot))], name)) {
+      return IndexIn(slot);
+    }
   }
 }
 
 void NameIndex::Insert(const std::vector<std::string>& names, int index) {
   const std::string& name = names[static_cast<std::size_t>(index)];
+  const std::uint64_t hash = FoldedHash(name);
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = FoldedHash(name) & mask;; at = (at + 1) & mask) {
-    const std::int32_t slot = slots_[at];
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    const std::uint64_t slot = slots_[at];
     if (slot == 0) {
-      slots_[at] = index + 1;
+      slots_[at] = Tag(hash) | static_cast<std::uint32_t>(index + 1);
       ++used_;
       return;
     }
-    if (FoldedEqual(names[static_cast<std::size_t>(slot - 1)], name)) return;  // an earlier record has it
+    // An earlier record of the same name keeps its place.
+    if (Tag(slot) == Tag(hash) && FoldedEqual(names[static_cast<std::size_t>(IndexIn(slot))], name)) return;
   }
 }
 

@@ -2,7 +2,8 @@
 // Finds the first entry of a name without regard to the case of ASCII and windows-1251
 // letters (ё/Ё included), as a scan of the names in order would, but in constant time: an
 // open-addressing table of entry indices hashed by the case-folded name. The table holds
-// only indices; the names stay in the caller's list.
+// only indices and a part of each name's hash, so that a probe rarely has to look at a
+// name that does not match; the names stay in the caller's list.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,7 +24,8 @@ class NameIndex {
   void Insert(const std::vector<std::string>& names, int index);
   void Grow(const std::vector<std::string>& names, std::size_t count);
 
-  std::vector<std::int32_t> slots_;  // entry index + 1; 0 marks a free slot
+  // Low half: entry index + 1, 0 marking a free slot; high half: the hash's high bits.
+  std::vector<std::uint64_t> slots_;
   std::size_t used_ = 0;
 };
 
