@@ -112,6 +112,8 @@ class TextViewTest : public QObject {
   void LibraryPageAppliesItsStyleSheet_data();
   void LibraryPageAppliesItsStyleSheet();
   void ArtistPageAppliesClassesAndKeepsDeletedPicture();
+  void LinkClassesOfThePreviewPage_data();
+  void LinkClassesOfThePreviewPage();
   void PlainTextIsShownLiterally();
   void ClearEmptiesTheView();
   void SelectAllAndCopyPutTheTextOnTheClipboard();
@@ -247,6 +249,58 @@ void TextViewTest::ArtistPageAppliesClassesAndKeepsDeletedPicture() {
   view.show();
   QTest::qWait(0);
   QVERIFY(view.document()->size().height() >= 23);
+}
+
+// The settings window's preview shows each colour as a link of its own class, with rules
+// for "a.class:link" written with bare colours.
+void TextViewTest::LinkClassesOfThePreviewPage_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<Role>("role");
+  QTest::addColumn<bool>("bold");
+  QTest::addColumn<bool>("italic");
+  QTest::newRow("heading") << QString::fromUtf8("Название песни") << Role::kName << true << false;
+  QTest::newRow("info") << QString::fromUtf8("Инфо о песне") << Role::kInfo << false << true;
+  QTest::newRow("text") << QString::fromUtf8("Текст песни") << Role::kText << false << false;
+  QTest::newRow("refrain") << QString::fromUtf8("Припев") << Role::kRefrain << false << true;
+}
+
+void TextViewTest::LinkClassesOfThePreviewPage() {
+  QFETCH(QString, text);
+  QFETCH(Role, role);
+  QFETCH(bool, bold);
+  QFETCH(bool, italic);
+  const std::string name = zelvo::ColorToText(kFont.ColorName);
+  const std::string info = zelvo::ColorToText(kFont.ColorInfo);
+  const std::string verse = zelvo::ColorToText(kFont.ColorText);
+  const std::string refrain = zelvo::ColorToText(kFont.ColorRefrain);
+  zelvo::Lines page = {
+      "<html xmlns=\"http://www.w3.org/1999/xhtml\">", "<head>",
+      "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">",
+      "<style type=\"text/css\">", "<!--",
+      "body,td,th {font-family: " + kFont.FontName + "; font-size: 10pt; color: " + verse + ";}"};
+  for (const char* state : {"link", "active", "visited", "hover"}) {
+    page.push_back(std::string("a.heading:") + state + " {font-weight: bold; text-decoration: none; color: " + name + "}");
+    page.push_back(std::string("a.info:") + state + " {font-style: italic; text-decoration: none; color: " + info + "}");
+    page.push_back(std::string("a.text:") + state + " {text-decoration: none; color: " + verse + "}");
+    page.push_back(std::string("a.refrain:") + state + " {font-style: italic; text-decoration: none; color: " + refrain + "}");
+  }
+  for (const char* line : {"-->", "</style>", "</head>", "<body>",
+                           "<a href=\"heading_link\" class=\"heading\">Название песни</a><br>",
+                           "<a href=\"info_link\" class=\"info\">Инфо о песне</a><br><br>",
+                           "<a href=\"text_link\" class=\"text\">Текст песни<br>Текст песни<br><br></a>",
+                           "<a href=\"refrain_link\" class=\"refrain\">Припев<br>Припев</a>", "</body>", "</html>"}) {
+    page.push_back(Cp(line));
+  }
+  TextView view;
+  SetOddDefaults(view);
+  view.LoadPage(zelvo::JoinLines(page));
+
+  const Shown shown = ShownFormatOf(view, text);
+  QVERIFY2(shown.found, qPrintable(view.toPlainText()));
+  QCOMPARE(shown.colour, ColourOf(role, kFont));
+  QCOMPARE(shown.bold, bold);
+  QCOMPARE(shown.italic, italic);
+  QCOMPARE(shown.points, qreal(kFont.FontSize));
 }
 
 void TextViewTest::PlainTextIsShownLiterally() {
