@@ -3,6 +3,8 @@
 // runs these too).
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "archive_test_support.h"
 #include "core/library/archive/pak_file.h"
 
@@ -93,6 +95,23 @@ TEST_F(HostileArchiveTest, ArchiveDamagedAfterOpeningGivesErrorsOnRead) {
   EXPECT_THROW(archive.ReadEntry(0), ArchiveError);
   EXPECT_THROW(archive.ReloadNames(), ArchiveError);
   EXPECT_THROW(archive.AddEntry("b", "", "b"), ArchiveError);
+}
+
+TEST_F(HostileArchiveTest, AddingBeyondTwoGigabytesIsRefused) {
+  // A sparse file: one entry filling the data area up to just below 2 GB.
+  const std::int32_t directoryOffset = kMax - 300;
+  WriteBytes(file_, Header(kMagic, directoryOffset, 128));
+  std::filesystem::resize_file(file_, static_cast<std::uintmax_t>(directoryOffset));
+  {
+    std::ofstream out(file_, std::ios::binary | std::ios::app);
+    out << Record("huge", 16, directoryOffset - 16);
+  }
+  TPAKFile archive;
+  ASSERT_TRUE(archive.OpenArchive(file_, OpenMode::ReadWrite));
+  archive.AddEntry("fits", "", "");
+  EXPECT_THROW(archive.AddEntry("too much", "", std::string(100, 'x')), ArchiveError);
+  EXPECT_EQ(std::filesystem::file_size(file_), static_cast<std::uintmax_t>(directoryOffset) + 256);
+  EXPECT_EQ(archive.EntryCount(), 2);
 }
 
 // Exercises everything a caller does with an opened archive; only ArchiveError may escape.

@@ -41,7 +41,14 @@ class TPAKFile {
   TPAKFile& operator=(const TPAKFile&) = delete;
 
   // True when the archive is open and active; false when the magic is not recognised.
-  // Throws ArchiveError for a file that cannot be opened, is damaged, or is "PACZ".
+  // Throws ArchiveError for a file that cannot be opened, is damaged, or is "PACZ" (the
+  // message is then the file name). An empty file opened ReadWrite becomes an empty archive.
+  // Every record is checked against the file here (data between the header and the
+  // directory), so no later read leaves the data area. The file stays open with a shared
+  // lock (flock), so another process cannot lock it exclusively meanwhile; a file locked
+  // exclusively elsewhere is "in use by another process". A change interrupted by a crash
+  // (its rollback journal "<file>.journal" is complete) is undone first.
+  // Earlier archives of the object stay open; the new one becomes the active one.
   bool OpenArchive(const std::filesystem::path& fileName, OpenMode mode);
   void CloseAll();
   bool IsOpen() const;
@@ -62,12 +69,17 @@ class TPAKFile {
   std::optional<std::string> ReadEntry(std::string_view name) const;
 
   // Appends an entry named folderPrefix + the file-name part of fileName (after the last
-  // backslash or colon). Crash-safe: an interruption leaves the archive as before or after.
+  // backslash or colon). Crash-safe: an interruption leaves the archive as before or after;
+  // a failure (full disk, ...) is an ArchiveError and leaves it as before. Refused with an
+  // ArchiveError: a name over 119 bytes or with a zero byte, a read-only archive, an archive
+  // over 2 GB, and a damaged layout (data not back to back in directory order, or the
+  // directory not the last thing in the file).
   void AddEntry(std::string_view fileName, std::string_view folderPrefix, std::string_view data);
-  // Does nothing and returns false when the disk file does not exist.
+  // Does nothing and returns false when the disk file does not exist. The entry is named
+  // after the disk file's own name (UTF-8 on disk, windows-1251 in the archive).
   bool AddEntryFromFile(const std::filesystem::path& diskFile, std::string_view folderPrefix);
 
-  // Removes an entry and compacts the file. Crash-safe like AddEntry.
+  // Removes an entry and compacts the file. Crash-safe and refused like AddEntry.
   void DeleteEntry(int index);
   bool DeleteEntry(std::string_view name);  // false when absent
 
@@ -82,7 +94,9 @@ class TPAKFile {
 };
 
 // Sub-folder names (mode "dir") or file names (mode "file", ".zelvo" removed, the folder's
-// "list" and "info" left out) directly under a folder, in order of first appearance.
+// "list" and "info" left out) directly under a folder, each once, in order of first
+// appearance. The folder matches after UpperText; the archive's own file name is the root.
+// Only entries named exactly "list" and "info" are left out (a track "list.zelvo" is listed).
 std::vector<std::string> ListArchiveDir(const TPAKFile& archive, std::string_view folder, std::string_view mode);
 
 // ASCII a-z and windows-1251 а-я (0xE0-0xFF) to capitals; everything else, ё included, unchanged.
