@@ -11,18 +11,33 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+#include "core/pages/artist_page.h"
+#include "core/pages/library_page.h"
+#include "core/pages/track_page.h"
 #include "core/text/colour_text.h"
 #include "core/text/cp1251.h"
-#include "sample_pages.h"
 #include "ui/pages/view/text_view.h"
 
 using zelvo::FontTP;
 using zelvo::TColor;
 using zelvo::TrackText;
-using zelvo::test::Cp;
 using zelvo::ui::TextView;
 
 namespace {
+
+// UTF-8 to the windows-1251 the pages are made of.
+std::string Cp(const char* utf8) { return zelvo::Utf8ToCp1251(utf8); }
+
+FontTP SampleFont() {
+  FontTP font;
+  font.FontName = "DejaVu Serif";
+  font.FontSize = 10;
+  font.ColorName = zelvo::MakeColor(0xFF, 0, 0);
+  font.ColorInfo = zelvo::MakeColor(0, 0xAA, 0);
+  font.ColorText = zelvo::MakeColor(0, 0, 0x80);
+  font.ColorRefrain = zelvo::MakeColor(0x3C, 0x20, 0xD9);
+  return font;
+}
 
 // How a piece of text is shown, with what the document leaves unset taken from the view.
 struct Shown {
@@ -88,7 +103,11 @@ void SetOddDefaults(TextView& view) {
   view.SetDefaultTextColor(QColor(0x55, 0x55, 0x55));
 }
 
-const FontTP kFont = zelvo::test::SampleFont();
+const FontTP kFont = SampleFont();
+
+std::string TrackPage(const TrackText& track) {
+  return zelvo::BuildTrackPage(track, Cp("Исполнитель"), track.Title, kFont, "http://zelvo.example");
+}
 
 TrackText SampleTrack(bool withInfo) {
   TrackText track;
@@ -166,7 +185,7 @@ void TextViewTest::TrackPageShowsEachPartInItsFormat() {
   QFETCH(bool, italic);
   TextView view;
   SetOddDefaults(view);
-  view.LoadPage(zelvo::test::TrackPage(SampleTrack(withInfo), kFont));
+  view.LoadPage(TrackPage(SampleTrack(withInfo)));
 
   const Shown shown = ShownFormatOf(view, text);
   QVERIFY2(shown.found, qPrintable(view.toPlainText()));
@@ -203,7 +222,7 @@ void TextViewTest::LibraryPageAppliesItsStyleSheet() {
                              Cp("<table><tr><td>В таблице</td></tr></table>")};
   TextView view;
   SetOddDefaults(view);
-  view.LoadPage(zelvo::test::LibraryPage(info, kFont));
+  view.LoadPage(zelvo::BuildLibraryPage(info, kFont));
 
   const Shown shown = ShownFormatOf(view, text);
   QVERIFY2(shown.found, qPrintable(view.toPlainText()));
@@ -227,7 +246,7 @@ void TextViewTest::ArtistPageAppliesClassesAndKeepsDeletedPicture() {
 
   TextView view;
   SetOddDefaults(view);
-  view.LoadPage(zelvo::test::ArtistPage(info, kFont, tempPath.toStdString()));
+  view.LoadPage(zelvo::BuildArtistPage(info, kFont, tempPath.toStdString()));
   QVERIFY(QFile::remove(picturePath));
 
   const Shown heading = ShownFormatOf(view, QString::fromUtf8("Имя артиста"));
@@ -305,7 +324,7 @@ void TextViewTest::LinkClassesOfThePreviewPage() {
 
 void TextViewTest::PlainTextIsShownLiterally() {
   TextView view;
-  view.LoadPage(zelvo::test::TrackPage(SampleTrack(true), kFont));
+  view.LoadPage(TrackPage(SampleTrack(true)));
   view.ShowPlainText("Error <b>not bold</b> &amp;");
   QCOMPARE(view.toPlainText(), QString("Error <b>not bold</b> &amp;"));
   QVERIFY(!ShownFormatOf(view, "not bold").bold);
@@ -328,7 +347,7 @@ void TextViewTest::ClearEmptiesTheView() {
 
 void TextViewTest::SelectAllAndCopyPutTheTextOnTheClipboard() {
   TextView view;
-  view.LoadPage(zelvo::test::TrackPage(SampleTrack(false), kFont));
+  view.LoadPage(TrackPage(SampleTrack(false)));
   QVERIFY(!view.HasSelection());
   view.SelectAll();
   QVERIFY(view.HasSelection());
