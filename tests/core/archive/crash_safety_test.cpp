@@ -115,6 +115,46 @@ TEST_F(CrashSafetyTest, ChangeSucceedsOnceTheFaultLiesBeyondIt) {
   }
 }
 
+TEST_F(CrashSafetyTest, CrashWhileUndoingAnInterruptedChangeIsUndoneNextTime) {
+  const Operation removeMiddle = Operations()[4];
+  const auto [after, changes] = Reference(removeMiddle);
+  const std::string before = EncodeArchive(removeMiddle.start);
+  // Crash at the archive's final sync: the archive is rewritten, its journal complete.
+  WriteBytes(file_, before);
+  {
+    TPAKFile archive;
+    ASSERT_TRUE(archive.OpenArchive(file_, OpenMode::ReadWrite));
+    archive_io::InjectFault(changes - 2, FaultKind::Crash);
+    EXPECT_THROW(removeMiddle.run(archive), ArchiveError);
+    archive_io::ClearFaults();
+  }
+  const auto journalPath = archive_io::JournalPathFor(file_);
+  const std::string crashed = ReadBytes(file_);
+  const std::string journal = ReadBytes(journalPath);
+  ASSERT_EQ(crashed, after);
+
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("crashing the undo at change " + std::to_string(n));
+    WriteBytes(file_, crashed);
+    WriteBytes(journalPath, journal);
+    archive_io::InjectFault(n, FaultKind::Crash);
+    bool opened = false;
+    try {
+      TPAKFile archive;
+      opened = archive.OpenArchive(file_, OpenMode::ReadWrite);
+    } catch (const ArchiveError&) {
+    }
+    const bool faultReached = archive_io::ChangesCounted() >= n;
+    archive_io::ClearFaults();
+    EXPECT_EQ(Reopened(), before);
+    if (!faultReached) {
+      EXPECT_TRUE(opened);
+      EXPECT_GT(n, 4);  // the undo itself was interrupted at each of its changes
+      break;
+    }
+  }
+}
+
 TEST_F(CrashSafetyTest, UnfinishedOrDamagedJournalIsDiscardedWithoutTouchingTheArchive) {
   const std::string bytes = EncodeArchive(kThree);
   const std::string journals[] = {"", "ZELVOJNL", std::string(40, '\xff'), "ZELVOJNL" + std::string(100, '\0')};

@@ -38,7 +38,7 @@ std::vector<std::string> ListArchiveDir(const TPAKFile& archive, std::string_vie
   if (!prefix.empty()) prefix += '/';
 
   std::vector<std::string> result;
-  std::unordered_set<std::string> seen;
+  std::unordered_set<std::string_view> seen;  // views into the archive's names
   for (const std::string& name : archive.Names()) {
     if (!EqualUpper(std::string_view(name).substr(0, prefix.size()), prefix)) continue;
     std::string_view rest = std::string_view(name).substr(prefix.size());
