@@ -1,5 +1,5 @@
 // The splash window: a click ends the wait at once; without one it ends by itself after
-// the fade, the hold and the end timer (run here at a hundredth of the real time).
+// the fade, the hold and the end timer (run here at a twentieth of the real time).
 #include <QtTest>
 
 #include <QLabel>
@@ -29,7 +29,7 @@ class StartFormTest : public QObject {
   }
 
   void WithoutAClickTheWaitEndsByItself() {
-    TStartForm splash(0.01);
+    TStartForm splash(0.05);
     QSignalSpy ended(&splash, &TStartForm::WaitEnded);
     splash.show();
     QVERIFY(splash.isEnabled());
