@@ -25,6 +25,19 @@ const char* const kDisorderedPage =
     "</style>\r\n<body>\r\n<font color=\"#000080\">one<i><font color=\"#3C20D9\">two</i></font>three</font>\r\n"
     "<script>document.write('x')</script></body>\r\n</html>\r\n";
 
+// A text in, the text it must become.
+struct RewriteCase {
+  const char* tag;
+  const char* input;
+  const char* expected;
+};
+
+void AddRewriteCases(std::initializer_list<RewriteCase> cases) {
+  QTest::addColumn<QString>("input");
+  QTest::addColumn<QString>("expected");
+  for (const RewriteCase& c : cases) QTest::newRow(c.tag) << QString(c.input) << QString(c.expected);
+}
+
 }  // namespace
 
 class PageRepairTest : public QObject {
@@ -45,13 +58,7 @@ class PageRepairTest : public QObject {
 };
 
 void PageRepairTest::NestingIsLimited_data() {
-  QTest::addColumn<QString>("html");
-  QTest::addColumn<QString>("expected");
-  const struct {
-    const char* tag;
-    const char* html;
-    const char* expected;
-  } rows[] = {
+  AddRewriteCases({
       {"shallow page unchanged", "<div><b>x</b><br><img src=a></div>", "<div><b>x</b><br><img src=a></div>"},
       {"too deep start tag dropped", "<b><i><u><s class=x>x</s></u></i></b>", "<b><i><u>x</s></u></i></b>"},
       {"closed elements free their depth", "<b>1</b><B>2</B><b>3</b><b>4</b>", "<b>1</b><B>2</B><b>3</b><b>4</b>"},
@@ -62,24 +69,17 @@ void PageRepairTest::NestingIsLimited_data() {
       {"end tag in an attribute value", "<b title = '</b>'><i><u><s>x", "<b title = '</b>'><i><u>x"},
       {"end tag in a script", "<b><script>'</b>'</script><i><u><s>x", "<b><script>'</b>'</script><i><u>x"},
       {"start tags in a style sheet", "<style><b><b><b><b></style>x", "<style><b><b><b><b></style>x"},
-  };
-  for (const auto& row : rows) QTest::newRow(row.tag) << QString(row.html) << QString(row.expected);
+  });
 }
 
 void PageRepairTest::NestingIsLimited() {
-  QFETCH(QString, html);
+  QFETCH(QString, input);
   QFETCH(QString, expected);
-  QCOMPARE(QString::fromStdString(LimitNesting(html.toStdString(), 3)), expected);
+  QCOMPARE(QString::fromStdString(LimitNesting(input.toStdString(), 3)), expected);
 }
 
 void PageRepairTest::StyleSheetRepairs_data() {
-  QTest::addColumn<QString>("css");
-  QTest::addColumn<QString>("expected");
-  const struct {
-    const char* tag;
-    const char* css;
-    const char* expected;
-  } rows[] = {
+  AddRewriteCases({
       {"comment markers around rules", "<!--\nb {color: red}\n-->", "\nb {color: red}\n"},
       {"bare colour", "p {color: 3C20D9;}", "p {color: #3C20D9;}"},
       {"bare colour of digits only", "p {color: 000080}", "p {color: #000080}"},
@@ -98,14 +98,13 @@ void PageRepairTest::StyleSheetRepairs_data() {
       {"unclosed block", "p {color: 3C20D9", "p {color: #3C20D9"},
       {"nested blocks", "@media screen { p { color: 3C20D9 } }", "@media screen { p { color: #3C20D9 } }"},
       {"unclosed comment", "p {color: red} /* 3C20D9", "p {color: red} /* 3C20D9"},
-  };
-  for (const auto& row : rows) QTest::newRow(row.tag) << QString(row.css) << QString(row.expected);
+  });
 }
 
 void PageRepairTest::StyleSheetRepairs() {
-  QFETCH(QString, css);
+  QFETCH(QString, input);
   QFETCH(QString, expected);
-  QCOMPARE(QString::fromStdString(RepairStyleSheet(css.toStdString())), expected);
+  QCOMPARE(QString::fromStdString(RepairStyleSheet(input.toStdString())), expected);
 }
 
 void PageRepairTest::PageGetsOneHeadWithTitleAndStyleSheet() {

@@ -235,7 +235,9 @@ void TextViewTest::LibraryPageAppliesItsStyleSheet() {
 void TextViewTest::ArtistPageAppliesClassesAndKeepsDeletedPicture() {
   QTemporaryDir temp;
   QVERIFY(temp.isValid());
-  const QString tempPath = temp.path() + "/";
+  // The user's temporary folder may have blanks and Cyrillic letters in its path.
+  const QString tempPath = temp.path() + QString::fromUtf8("/Мои файлы/");
+  QVERIFY(QDir().mkpath(tempPath));
   const QString picturePath = tempPath + "zelvo_img.jpg";
   QImage picture(37, 23, QImage::Format_RGB32);
   picture.fill(Qt::darkCyan);
@@ -246,7 +248,7 @@ void TextViewTest::ArtistPageAppliesClassesAndKeepsDeletedPicture() {
 
   TextView view;
   SetOddDefaults(view);
-  view.LoadPage(zelvo::BuildArtistPage(info, kFont, tempPath.toStdString()));
+  view.LoadPage(zelvo::BuildArtistPage(info, kFont, zelvo::Utf8ToCp1251(tempPath.toStdString())));
   QVERIFY(QFile::remove(picturePath));
 
   const Shown heading = ShownFormatOf(view, QString::fromUtf8("Имя артиста"));
@@ -324,11 +326,15 @@ void TextViewTest::LinkClassesOfThePreviewPage() {
 
 void TextViewTest::PlainTextIsShownLiterally() {
   TextView view;
+  SetOddDefaults(view);
   view.LoadPage(TrackPage(SampleTrack(true)));
   view.ShowPlainText("Error <b>not bold</b> &amp;");
   QCOMPARE(view.toPlainText(), QString("Error <b>not bold</b> &amp;"));
   QVERIFY(!ShownFormatOf(view, "not bold").bold);
-  QCOMPARE(ShownFormatOf(view, "Error").colour, view.palette().color(QPalette::Text));
+  const Shown error = ShownFormatOf(view, "Error");
+  QCOMPARE(error.colour, QColor(0x55, 0x55, 0x55));
+  QCOMPARE(error.family, QString("DejaVu Sans Mono"));
+  QCOMPARE(error.points, qreal(17));
 }
 
 void TextViewTest::ClearEmptiesTheView() {
