@@ -71,6 +71,16 @@ TEST_F(ReadScrambledEntryTest, EmptyAndMissingEntries) {
   EXPECT_EQ(ReadPlainEntry(archive, "Text/A/B/none"), std::nullopt);
 }
 
+// Line breaks among the stored bytes count as CR LF, as in any text entry.
+TEST(DecodeScrambledBytesTest, StoredLineBreaksOfAnyKindReadAlike) {
+  const Lines expected = DecodeScrambledBytes("AB\r\nCD", "q");
+  EXPECT_EQ(DecodeScrambledBytes("AB\nCD", "q"), expected);
+  EXPECT_EQ(DecodeScrambledBytes("AB\rCD\r\n", "q"), expected);
+  EXPECT_EQ(DecodeScrambledBytes(std::string("AB\nCD\0EF", 9), "q"), expected);
+  ASSERT_EQ(expected.size(), 2u);  // one decoded line and the by-product
+  EXPECT_EQ(ScrambleText(expected[0] + expected[1], "q", false), "AB\r\nCD\r\n");
+}
+
 TEST(DropByProductLineTest, FewerThanTwoLinesGiveNone) {
   EXPECT_EQ(DropByProductLine({}), Lines{});
   EXPECT_EQ(DropByProductLine({"only"}), Lines{});
