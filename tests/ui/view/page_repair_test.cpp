@@ -51,6 +51,8 @@ class PageRepairTest : public QObject {
   void PageGetsOneHeadWithTitleAndStyleSheet();
   void MisnestedFormattingIsNestedAsBrowsersDo();
   void TextAndAttributesStayEscaped();
+  void ColoursInAttributesGetTheirHash_data();
+  void ColoursInAttributesGetTheirHash();
   void ImagesAndLinksAreListedAsWritten();
   void HostileInputAlwaysYieldsADocument_data();
   void HostileInputAlwaysYieldsADocument();
@@ -138,6 +140,25 @@ void PageRepairTest::TextAndAttributesStayEscaped() {
   QTextDocument doc;
   doc.setHtml(QString::fromStdString(html));
   QVERIFY2(doc.toPlainText().contains("a <b> & c"), qPrintable(doc.toPlainText()));
+}
+
+void PageRepairTest::ColoursInAttributesGetTheirHash_data() {
+  AddRewriteCases({
+      {"font colour", "<font color=\"3C20D9\">x</font>", "<font color=\"#3C20D9\">x</font>"},
+      {"cell background", "<table><tr><td bgcolor=' e2e2de '>x</td></table>", "<td bgcolor=\"#e2e2de\">x</td>"},
+      {"style attribute", "<span style=\"color: 00AA00; font-size: 9pt\">x</span>",
+       "<span style=\"color: #00AA00; font-size: 9pt\">x</span>"},
+      {"colour with hash kept", "<font color=\"#0000FF\">x</font>", "<font color=\"#0000FF\">x</font>"},
+      {"colour name kept", "<font color=\"red\">x</font>", "<font color=\"red\">x</font>"},
+      {"other attribute kept", "<span title=\"ABCDEF\">x</span>", "<span title=\"ABCDEF\">x</span>"},
+  });
+}
+
+void PageRepairTest::ColoursInAttributesGetTheirHash() {
+  QFETCH(QString, input);
+  QFETCH(QString, expected);
+  const std::string html = RepairPageForViewer(input.toStdString());
+  QVERIFY2(html.find(expected.toStdString()) != std::string::npos, html.c_str());
 }
 
 void PageRepairTest::ImagesAndLinksAreListedAsWritten() {

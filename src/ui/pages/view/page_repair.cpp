@@ -60,6 +60,21 @@ bool IsVoidElement(GumboTag tag) {
   }
 }
 
+bool IsColourAttribute(std::string_view name) {
+  for (const std::string_view colour : {"color", "bgcolor", "text", "link", "vlink", "alink", "bordercolor"}) {
+    if (name == colour) return true;
+  }
+  return false;
+}
+
+// Colours written without "#", which browsers accept and QTextDocument ignores.
+std::string RepairedAttributeValue(const GumboAttribute& attribute) {
+  const std::string_view name = attribute.name;
+  if (name == "style") return RepairStyleDeclarations(attribute.value);
+  if (IsColourAttribute(name)) return RepairColourAttribute(attribute.value);
+  return attribute.value;
+}
+
 // What the writer does with an element of the parsed tree.
 enum class ElementRole {
   kWritten,     // tags and content written
@@ -188,7 +203,7 @@ class PageWriter {
       body_ += ' ';
       body_ += attribute->name;
       body_ += "=\"";
-      AppendEscaped(body_, attribute->value, true);
+      AppendEscaped(body_, RepairedAttributeValue(*attribute), true);
       body_ += '"';
     }
     body_ += '>';

@@ -80,7 +80,8 @@ std::string FixDeclaration(std::string_view declaration) {
 // markers are removed only between rules and colours are fixed only inside declarations.
 class StyleSheetRepairer {
  public:
-  explicit StyleSheetRepairer(std::string_view css) : css_(css) {}
+  // `insideBlock`: the text is the inside of a rule, declarations from its first character.
+  StyleSheetRepairer(std::string_view css, bool insideBlock) : css_(css), depth_(insideBlock ? 1 : 0) {}
 
   std::string Run() {
     while (pos_ < css_.size()) Step();
@@ -155,7 +156,7 @@ class StyleSheetRepairer {
 
   std::string_view css_;
   std::size_t pos_ = 0;
-  int depth_ = 0;
+  int depth_;
   std::string out_;
   std::string declaration_;
 };
@@ -163,7 +164,16 @@ class StyleSheetRepairer {
 }  // namespace
 
 std::string RepairStyleSheet(std::string_view css) {
-  return StyleSheetRepairer(css).Run();
+  return StyleSheetRepairer(css, false).Run();
+}
+
+std::string RepairStyleDeclarations(std::string_view declarations) {
+  return StyleSheetRepairer(declarations, true).Run();
+}
+
+std::string RepairColourAttribute(std::string_view value) {
+  const std::string_view trimmed = TrimSpaces(value);
+  return IsHexColourWord(trimmed) ? "#" + std::string(trimmed) : std::string(value);
 }
 
 }  // namespace zelvo::ui
