@@ -84,8 +84,16 @@ TEST_F(CrashSafetyTest, EveryInterruptedChangeLeavesTheArchiveBeforeOrAfter) {
         bool failed = false;
         try {
           operation.run(archive);
-        } catch (const ArchiveError&) {
+        } catch (const ArchiveError& error) {
           failed = true;
+          const std::string message = error.what();
+          EXPECT_NE(message.find(file_.string()), std::string::npos) << message;
+          // Either undone at once (the archive stays open) or, when the undo could not be
+          // written either, closed for the next opening to undo.
+          const bool unchanged = message.find("The archive is unchanged") != std::string::npos;
+          const bool closed = message.find("restored when it is opened again") != std::string::npos;
+          EXPECT_TRUE(kind == FaultKind::Fail ? unchanged : unchanged != closed) << message;
+          EXPECT_EQ(archive.IsOpen(), unchanged) << message;
         }
         archive_io::ClearFaults();
         if (kind == FaultKind::Fail && failed) {
