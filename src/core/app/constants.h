@@ -22,6 +22,9 @@ inline constexpr std::string_view kApplicationTitleUtf8 = "\xD0\x97\xD0\xB5\xD0\
 // "TextKey"): the program's web site, base of every online address and of the pages'
 // generator line; and the key that scrambles the library's track texts.
 inline constexpr std::string_view kDefaultWebSite = "http://www.zelvo.example";
-inline constexpr std::string_view kDefaultTextKey = "qmtlx";
+// Only letters that shift none of the usual typographic characters of windows-1251 (dashes,
+// quotes, guillemets, NBSP, Ё, №, the ellipsis, the bullet) onto CR, LF or zero, so every
+// ordinary Russian text can be stored.
+inline constexpr std::string_view kDefaultTextKey = "chard";
 
 }  // namespace zelvo
