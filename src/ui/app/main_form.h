@@ -1,0 +1,212 @@
+#pragma once
+// The main window: artist, album and track lists on the left, the album information and
+// cover at the top right, the text view below it, a status bar, the main menu, the popup
+// menus and the tray icon. It drives the selection flow artist -> album -> track.
+#include <QColor>
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/text/colour_text.h"
+
+class QAction;
+class QComboBox;
+class QDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QSystemTrayIcon;
+class QToolButton;
+
+namespace zelvo {
+
+struct AppState;
+class TTextListBox;
+namespace ui {
+class TextView;
+}
+class CoverLabel;
+class MessageDialog;
+class SaveDialogs;
+class SettingsStore;
+
+// Everything the window needs from outside, so that tests can run it on a library and a
+// settings store of their own and script its dialogs.
+struct MainFormSetup {
+  AppState* State = nullptr;  // ProgramInfo.Path names the folder that holds the library
+  SettingsStore* Settings = nullptr;
+  MessageDialog* Messages = nullptr;
+  SaveDialogs* TextSaveDialogs = nullptr;  // null: the real file dialogs
+  bool SplashShown = false;                 // the splash window waits for the first activation
+  std::function<void()> ReleaseSplash;      // hides and releases it
+  bool TrayAvailable = true;                // false on a desktop without a tray
+  // Shows a modal secondary window; null: QDialog::exec. Tests close them at once.
+  std::function<void(QDialog&)> RunModal;
+};
+
+QColor ToQColor(TColor color);
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TMainForm(const MainFormSetup& setup, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // False when the library could not be opened: its message has been shown and the
+  // program ends without saving the settings.
+  bool LibraryOpened() const { return libraryOpened_; }
+
+  // Controls that other windows read and write.
+  QComboBox* Artist = nullptr;
+  QComboBox* Album = nullptr;
+  TTextListBox* Track = nullptr;
+  QLineEdit* FindEd = nullptr;
+  ui::TextView* ViewText = nullptr;
+  QStatusBar* Status = nullptr;
+  QLabel* StatusCount = nullptr;  // panel 0: the library's number of texts
+  QLabel* StatusTrack = nullptr;  // panel 1: the track shown
+  QPushButton* SaveFileBt = nullptr;
+  QAction* SaveText_Menu = nullptr;
+  QPushButton* DetailBt = nullptr;
+  CoverLabel* ImageAlbum = nullptr;
+  QLabel* ArL2 = nullptr;
+  QLabel* AlL2 = nullptr;
+  QLabel* YeL2 = nullptr;
+  QGroupBox* ArtistGroup = nullptr;
+  QGroupBox* AlbumGroup = nullptr;
+  QGroupBox* TrackGroup = nullptr;
+  QGroupBox* InfoGroup = nullptr;
+  QGroupBox* TextGroup = nullptr;
+  QToolButton* UpBt = nullptr;
+  QToolButton* InfoArBt = nullptr;
+  QToolButton* ListArBt = nullptr;
+  QPushButton* FindBt = nullptr;
+  QSystemTrayIcon* TrayIcon = nullptr;
+
+  // Menus and their items.
+  QMenu* Text_Menu = nullptr;
+  QMenu* Edit_Menu = nullptr;
+  QMenu* Tray_Menu = nullptr;
+  QAction* Update_Menu = nullptr;
+  QAction* Settings_Menu = nullptr;
+  QAction* Statistic_Menu = nullptr;
+  QAction* Exit_Menu = nullptr;
+  QAction* Search_Menu = nullptr;
+  QAction* SearchPhrase_Menu = nullptr;
+  QAction* CheckVer_Menu = nullptr;
+  QAction* NewsSite = nullptr;
+  QAction* Site_Menu = nullptr;
+  QAction* License_Menu = nullptr;
+  QAction* About_Menu = nullptr;
+  QAction* Copy_TextMenu = nullptr;
+  QAction* SelectAll_TextMenu = nullptr;
+  QAction* Cut_EditMenu = nullptr;
+  QAction* Copy_ArtistMenu = nullptr;
+  QAction* Paste_ArtistMenu = nullptr;
+  QAction* Delete_EditMenu = nullptr;
+  QAction* Restore_TrayMenu = nullptr;
+  QAction* Exit_TrayMenu = nullptr;
+
+  // Catalogue operations, also run again by the update after it changed the library.
+  void ClearTextPane();
+  void ShowNoCover();
+  void FillArtistBox();
+  void FillAlbumBox();
+  void FillTrackList();
+  // Pages shown in the text view.
+  void ShowTrack();
+  bool ShowArtistPage();
+  void ShowLibraryPage();
+
+  // Handlers of the selection flow and the commands.
+  void ArtistChange();
+  void AlbumChange();
+  void TrackClick();
+  void TrackDblClick();
+  void InfoArBtClick();
+  void DetailBtClick();
+  void ImageAlbumClick();
+  void SaveFileBtClick();
+  void Statistic_MenuClick();
+  void Exit_MenuClick();
+  void Site_MenuClick();
+  void License_MenuClick();
+  void About_MenuClick();
+  void ViewTextHotSpotClick(const QString& target);
+  void UpBtClick();
+  void Text_MenuPopup();
+  void Edit_MenuPopup(QWidget* source);
+  void Tray_MenuPopup();
+
+  // Tray behaviour.
+  void GoToTray();
+  void RestoreFromTray();
+  bool InTray() const { return inTray_; }
+
+  // The first activation's start-up steps; run once, from the first activation.
+  void FirstActivation();
+  bool FirstActivationDone() const { return firstActivationDone_; }
+
+  // Applies ProgramInfo.Up to the text panel and the information panel.
+  void ApplyLayout();
+
+ signals:
+  // The window has closed and saved the settings: the program ends.
+  void Terminated();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FormCreate();
+  void FormClose();
+  void SetDesignSize();
+  void LoadStoredSettings();
+  void StoreSettings();
+  std::string StoredChosenArtist() const;
+  void RunModal(QDialog& dialog);
+  void CreateControls();
+  void CreateInfoGroup();
+  void CreateTextGroup();
+  void CreateMenus();
+  void CreatePopupMenus();
+  void CreateTray();
+  void ConnectSelectionFlow();
+  void PlaceControls();
+  void OpenLibrary();
+  void LoadPlacement();
+  void SavePlacement();
+  void SelectRememberedArtist();
+  void ShowCover(const std::string& imageName, bool hasLargeCover);
+  void ShowError(const QString& title, const QString& text);
+  void ShowInformation(const QString& title, const QString& text);
+  void RunEditCommand(QAction* action);
+  void SetSaveEnabled(bool buttonEnabled, bool menuEnabled);
+
+  QString ArtistText() const;
+  QString AlbumText() const;
+  // The texts of the artist and album boxes as the library names them (windows-1251).
+  std::string ArtistBytes() const;
+  std::string AlbumBytes() const;
+  std::string SelectedTrackItem() const;
+
+  MainFormSetup setup_;
+  AppState& state_;
+  bool libraryOpened_ = false;
+  bool firstActivationDone_ = false;
+  bool inTray_ = false;
+  bool exiting_ = false;
+  bool closed_ = false;
+  QWidget* editMenuSource_ = nullptr;
+};
+
+}  // namespace zelvo

@@ -1,0 +1,129 @@
+// The catalogue in the controls: the library opened, the artists, the albums of the
+// artist in view, and the tracks, information and cover of the album in view.
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <filesystem>
+#include <system_error>
+
+#include "core/app/app_state.h"
+#include "core/library/catalogue/album_view.h"
+#include "core/library/catalogue/library_layout.h"
+#include "core/library/catalogue/library_open.h"
+#include "core/text/cp1251.h"
+#include "ui/app/cover_label.h"
+#include "ui/app/main_form.h"
+#include "ui/app/text_list_box.h"
+#include "ui/pages/view/text_view.h"
+#include "ui/resources/resource_names.h"
+#include "ui/resources/resources.h"
+
+namespace zelvo {
+
+namespace {
+
+constexpr size_t kArtistLabelLength = 25;
+constexpr size_t kAlbumLabelLength = 30;
+
+QString FromCp1251(std::string_view text) { return QString::fromStdString(Cp1251ToUtf8(text)); }
+
+QString CountCaption(const char* caption, qsizetype count) {
+  return QString::fromUtf8(caption) + " (" + QString::number(count) + "):";
+}
+
+}  // namespace
+
+void TMainForm::OpenLibrary() {
+  const OpenLibraryResult result = zelvo::OpenLibrary(state_);
+  if (!result.Opened()) {
+    ShowError("Ошибка!", QString::fromStdString(result.Message));
+    return;
+  }
+  libraryOpened_ = true;
+  if (result.TextsStatus) StatusCount->setText(FromCp1251(*result.TextsStatus));
+  FillArtistBox();
+  FillAlbumBox();
+  FillTrackList();
+}
+
+void TMainForm::FillArtistBox() {
+  Artist->clear();
+  for (const tlist& artist : state_.ArtistChain) Artist->addItem(FromCp1251(artist.Artist));
+  ArtistGroup->setTitle(CountCaption("Исполнитель", Artist->count()));
+  Artist->setCurrentIndex(0);
+  Artist->lineEdit()->setCursorPosition(0);
+}
+
+void TMainForm::FillAlbumBox() {
+  ImageAlbum->setEnabled(false);
+  Album->clear();
+  for (const std::string& album : OrderAlbumNames(ReadAlbumKeys(state_.PakFile, ArtistBytes()))) {
+    Album->addItem(FromCp1251(album));
+  }
+  AlbumGroup->setTitle(CountCaption("Альбом", Album->count()));
+  Album->setCurrentIndex(0);
+}
+
+void TMainForm::FillTrackList() {
+  ImageAlbum->setEnabled(false);
+  state_.AlbumInfo = InfoAlbumTP{};
+  state_.CurrentTrackIndex = -1;
+  Track->clear();
+  const AlbumView view = ReadAlbumView(state_.PakFile, ArtistBytes(), AlbumBytes());
+  if (!view.Tracks) {
+    // No texts here (for example a typed name that is no artist): an empty list says 0.
+    TrackGroup->setTitle(CountCaption("Список текстов", 0));
+    return;
+  }
+  QStringList items;
+  for (const std::string& line : view.Tracks->Items) items << FromCp1251(line);
+  Track->SetItems(items);
+  TrackGroup->setTitle(CountCaption("Список текстов", view.Tracks->TrackCount));
+
+  state_.AlbumInfo = view.Info;
+  state_.AlbumInfo.TrackCount = view.Tracks->TrackCount;
+  ArL2->setText(FromCp1251(ShortenText(view.Info.Artist, kArtistLabelLength)));
+  AlL2->setText(FromCp1251(ShortenText(view.Info.Album, kAlbumLabelLength)));
+  YeL2->setText(FromCp1251(view.Info.Year));
+  if (!view.Info.Description.empty()) DetailBt->setEnabled(true);
+  if (view.Info.Image == kNoImage) {
+    ShowNoCover();
+  } else if (!view.Cover.SmallEntry.empty()) {
+    ShowCover(view.Cover.SmallEntry, view.Cover.CanEnlarge);
+  }
+}
+
+void TMainForm::ShowCover(const std::string& entryName, bool hasLargeCover) {
+  // The picture passes through the temporary folder, as the viewer of the large cover's does.
+  const std::filesystem::path file(state_.TempImageFile);
+  std::error_code ignored;
+  std::filesystem::create_directories(file.parent_path(), ignored);
+  if (state_.PakFile.ExtractEntry(entryName, file)) {
+    ImageAlbum->setPixmap(QPixmap(QString::fromStdString(file.string())));
+    std::filesystem::remove(file, ignored);
+  }
+  ImageAlbum->setEnabled(hasLargeCover);
+}
+
+void TMainForm::ShowNoCover() {
+  ImageAlbum->setPixmap(ui::ResourcePixmap(ui::res::kNotImage));
+  ImageAlbum->setEnabled(false);
+}
+
+void TMainForm::ClearTextPane() {
+  ArL2->clear();
+  AlL2->clear();
+  YeL2->clear();
+  StatusTrack->clear();
+  Track->clear();
+  ViewText->Clear();
+  DetailBt->setEnabled(false);
+  SetSaveEnabled(false, false);
+  ShowNoCover();
+}
+
+}  // namespace zelvo

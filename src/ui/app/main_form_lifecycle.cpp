@@ -1,0 +1,79 @@
+// Creation, first activation and closing of the main window.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QEvent>
+#include <QTimer>
+#include <QSystemTrayIcon>
+#include <filesystem>
+#include <system_error>
+
+#include "core/app/app_state.h"
+#include "core/text/cp1251.h"
+#include "ui/app/main_form.h"
+#include "ui/pages/view/text_view.h"
+
+namespace zelvo {
+
+void TMainForm::FormCreate() {
+  SetDesignSize();
+  centralWidget()->installEventFilter(this);
+  FindEd->installEventFilter(this);
+  ClearTextPane();
+  LoadStoredSettings();
+  TrayIcon->setVisible(state_.ProgramInfo.IconTray && setup_.TrayAvailable);
+  ViewText->SetDefaultFontName(QString::fromStdString(Cp1251ToUtf8(state_.FontInfo.FontName)));
+  ViewText->SetDefaultFontSize(state_.FontInfo.FontSize);
+  ViewText->SetDefaultTextColor(ToQColor(state_.FontInfo.ColorText));
+  ApplyLayout();
+  if (state_.ProgramInfo.SavePositionForm) LoadPlacement();
+  ShowNoCover();
+  OpenLibrary();
+}
+
+bool TMainForm::event(QEvent* event) {
+  const bool handled = QMainWindow::event(event);
+  if (event->type() == QEvent::WindowActivate && !firstActivationDone_) FirstActivation();
+  return handled;
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // Without a window manager a shown window may never become active; the start-up steps
+  // still run, once, right after the first show.
+  if (!firstActivationDone_) QTimer::singleShot(0, this, [this] { FirstActivation(); });
+}
+
+void TMainForm::FirstActivation() {
+  if (firstActivationDone_) return;
+  firstActivationDone_ = true;
+  if (state_.ProgramInfo.SaveArtist) SelectRememberedArtist();
+  ShowLibraryPage();
+  if (setup_.SplashShown && setup_.ReleaseSplash) setup_.ReleaseSplash();
+}
+
+void TMainForm::SelectRememberedArtist() {
+  const QString remembered = QString::fromStdString(Cp1251ToUtf8(StoredChosenArtist()));
+  const int found = Artist->findText(remembered, Qt::MatchFixedString);  // case-insensitive
+  if (found < 0) return;
+  Artist->setCurrentIndex(found);
+  ShowArtistPage();
+  FillAlbumBox();
+  FillTrackList();
+  SaveFileBt->setEnabled(false);
+}
+
+void TMainForm::FormClose() {
+  if (closed_) return;
+  closed_ = true;
+  if (state_.ProgramInfo.SavePositionForm) SavePlacement();
+  StoreSettings();
+  // Removes the program's temporary folder only when nothing is left in it.
+  std::error_code ignored;
+  std::filesystem::remove(std::filesystem::path(state_.ProgramInfo.TempPath), ignored);
+  emit Terminated();
+}
+
+QColor ToQColor(TColor color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
+
+}  // namespace zelvo

@@ -1,0 +1,56 @@
+// The settings and the remembered placement of the window.
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "core/app/app_state.h"
+#include "core/text/cp1251.h"
+#include "platform/settings/settings_store.h"
+#include "ui/app/main_form.h"
+
+namespace zelvo {
+
+namespace {
+
+// A remembered rectangle is used only while some screen still shows part of it: a screen
+// that was unplugged, or a rectangle damaged in the settings file, must not hide the window.
+bool IsOnSomeScreen(const QRect& rect) {
+  if (rect.isEmpty()) return false;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen->geometry().intersects(rect)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TMainForm::LoadStoredSettings() { LoadSettings(state_, *setup_.Settings); }
+
+void TMainForm::StoreSettings() {
+  const std::string chosen = Utf8ToCp1251(Artist->currentText().toStdString());
+  if (auto message = SaveSettings(state_, *setup_.Settings, chosen)) {
+    ShowError("Ошибка!", QString::fromStdString(*message));
+  }
+}
+
+std::string TMainForm::StoredChosenArtist() const { return ReadChosenArtist(*setup_.Settings); }
+
+void TMainForm::LoadPlacement() {
+  const std::optional<FormPlacement> placement = LoadFormPosition(*setup_.Settings);
+  if (!placement) return;
+  const FormBounds& b = placement->Bounds;
+  const QRect rect(QPoint(b.Left, b.Top), QSize(b.Right - b.Left, b.Bottom - b.Top));
+  if (!IsOnSomeScreen(rect)) return;
+  setGeometry(rect);
+  if (placement->Maximized) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TMainForm::SavePlacement() {
+  FormPlacement placement;
+  placement.Maximized = isMaximized();
+  const QRect rect = geometry();
+  placement.Bounds = {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+  SaveFormPosition(*setup_.Settings, placement);
+}
+
+}  // namespace zelvo

@@ -1,0 +1,82 @@
+// The selection flow: artist, then album, then track.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "core/app/app_state.h"
+#include "core/text/cp1251.h"
+#include "ui/app/cover_label.h"
+#include "ui/app/main_form.h"
+#include "ui/app/text_list_box.h"
+#include "ui/pages/view/text_view.h"
+
+namespace zelvo {
+
+void TMainForm::ConnectSelectionFlow() {
+  // Only the user's actions start a flow: the program fills the boxes without running them.
+  connect(Artist, &QComboBox::activated, this, [this] { ArtistChange(); });
+  connect(Artist->lineEdit(), &QLineEdit::textEdited, this, [this] { ArtistChange(); });
+  connect(Album, &QComboBox::activated, this, [this] { AlbumChange(); });
+  connect(Album->lineEdit(), &QLineEdit::textEdited, this, [this] { AlbumChange(); });
+  connect(Track, &QListWidget::currentRowChanged, this, [this] { TrackClick(); });
+  connect(Track, &QListWidget::itemClicked, this, [this] { TrackClick(); });
+  connect(Track, &QListWidget::itemDoubleClicked, this, [this] { TrackDblClick(); });
+  connect(InfoArBt, &QToolButton::clicked, this, [this] { InfoArBtClick(); });
+  connect(DetailBt, &QPushButton::clicked, this, [this] { DetailBtClick(); });
+  connect(ImageAlbum, &CoverLabel::clicked, this, [this] { ImageAlbumClick(); });
+  connect(SaveFileBt, &QPushButton::clicked, this, [this] { SaveFileBtClick(); });
+  connect(UpBt, &QToolButton::clicked, this, [this] { UpBtClick(); });
+  connect(ViewText, &ui::TextView::HotSpotClick, this,
+          [this](const QString& target) { ViewTextHotSpotClick(target); });
+}
+
+void TMainForm::ArtistChange() {
+  ClearTextPane();
+  ShowArtistPage();
+  FillAlbumBox();
+  FillTrackList();
+}
+
+void TMainForm::AlbumChange() {
+  ClearTextPane();
+  FillTrackList();
+}
+
+void TMainForm::TrackClick() {
+  const int index = Track->currentRow();
+  if (index == state_.CurrentTrackIndex || index == -1) return;
+  if (!Track->item(index)->text().startsWith("--")) {
+    ShowTrack();
+    SetSaveEnabled(true, true);
+  } else {
+    // A separator line of the album's list.
+    ViewText->Clear();
+    SetSaveEnabled(false, false);
+  }
+  state_.CurrentTrackIndex = index;
+}
+
+void TMainForm::TrackDblClick() {
+  if (SaveFileBt->isEnabled()) SaveFileBtClick();
+}
+
+void TMainForm::SetSaveEnabled(bool buttonEnabled, bool menuEnabled) {
+  SaveFileBt->setEnabled(buttonEnabled);
+  SaveText_Menu->setEnabled(menuEnabled);
+}
+
+QString TMainForm::ArtistText() const { return Artist->currentText(); }
+QString TMainForm::AlbumText() const { return Album->currentText(); }
+std::string TMainForm::ArtistBytes() const { return Utf8ToCp1251(ArtistText().toStdString()); }
+std::string TMainForm::AlbumBytes() const { return Utf8ToCp1251(AlbumText().toStdString()); }
+
+std::string TMainForm::SelectedTrackItem() const {
+  const QListWidgetItem* item = Track->currentItem();
+  if (item == nullptr || !item->isSelected()) return {};
+  return Utf8ToCp1251(item->text().toStdString());
+}
+
+}  // namespace zelvo

@@ -1,0 +1,277 @@
+// The selection flow on a small library: artist, albums in year order, tracks with
+// separators, the information panel, the status bar, and the commands that follow them.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "main_form_harness.h"
+#include "ui/app/cover_label.h"
+#include "ui/app/text_list_box.h"
+#include "ui/pages/view/text_view.h"
+
+using zelvo::MessageKind;
+using zelvo::test::MainFormHarness;
+
+class SelectionFlowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+  void OpeningFillsTheFirstArtist();
+  void ArtistChoiceOrdersAlbumsByYear();
+  void AlbumsShowTheirTracksInformationAndCover_data();
+  void AlbumsShowTheirTracksInformationAndCover();
+  void TrackClicksShowPagesAndIgnoreTheSameTrack();
+  void SeparatorLineClearsTheTextAndSaving();
+  void TypingAnUnknownArtistEmptiesTheLists();
+  void ArtistInformationButton();
+  void StatisticsDialog();
+  void UpButtonTogglesTheLayout();
+  void EditMenuFollowsTheSelectionAndClipboard();
+  void TextMenuCopiesOnlyASelection();
+  void LicenceLinkOpensTheLicenceWindow();
+
+ private:
+  std::unique_ptr<MainFormHarness> harness_;
+};
+
+void SelectionFlowTest::init() {
+  harness_ = std::make_unique<MainFormHarness>();
+  harness_->WriteStandardLibrary();
+}
+
+void SelectionFlowTest::cleanup() { harness_.reset(); }
+
+void SelectionFlowTest::OpeningFillsTheFirstArtist() {
+  zelvo::TMainForm& form = harness_->Open();
+  QVERIFY(form.LibraryOpened());
+  QVERIFY(harness_->Messages().Messages.empty());
+  QCOMPARE(form.ArtistGroup->title(), QString("Исполнитель (2):"));
+  QCOMPARE(harness_->ArtistItems().size(), 2);
+  QCOMPARE(form.Artist->currentIndex(), 0);
+  QVERIFY(form.Track->count() > 0);
+  QCOMPARE(form.StatusCount->text(), QString("7"));
+  QVERIFY(!form.SaveFileBt->isEnabled());
+  QVERIFY(!form.SaveText_Menu->isEnabled());
+}
+
+void SelectionFlowTest::ArtistChoiceOrdersAlbumsByYear() {
+  zelvo::TMainForm& form = harness_->Open();
+  harness_->ChooseArtist("Группа");
+  QCOMPARE(harness_->AlbumItems(), (QStringList{"Первый", "Второй", "Live", "Неизвестный"}));
+  QCOMPARE(form.AlbumGroup->title(), QString("Альбом (4):"));
+  QCOMPARE(form.Album->currentText(), QString("Первый"));
+  // The artist page is shown with the albums.
+  QCOMPARE(harness_->State().PageKind, static_cast<int>(zelvo::kArtistPage));
+  QVERIFY(form.ViewText->toPlainText().contains("О группе"));
+}
+
+void SelectionFlowTest::AlbumsShowTheirTracksInformationAndCover_data() {
+  QTest::addColumn<QString>("album");
+  QTest::addColumn<QStringList>("tracks");
+  QTest::addColumn<QString>("trackCaption");
+  QTest::addColumn<QString>("albumLabel");
+  QTest::addColumn<QString>("year");
+  QTest::addColumn<bool>("details");
+  QTest::addColumn<bool>("coverClickable");
+  QTest::addColumn<QSize>("coverSize");
+
+  const QSize noCover(81, 77);
+  QTest::newRow("list with separators, large cover")
+      << "Первый" << QStringList{"-- CD 1 --", "01. Утро", "02. Вечер", "-- CD 2 --", "03. Ночь"}
+      << "Список текстов (3):" << "Первый альбом" << "1999" << true << true << QSize(60, 50);
+  QTest::newRow("sorted without list, long title, no cover")
+      << "Второй" << QStringList{"А-трек", "Б-трек"} << "Список текстов (2):"
+      << "Второй альбом с очень длинным ..." << "2003" << false << false << noCover;
+  QTest::newRow("small cover without a large one")
+      << "Live" << QStringList{"Песня"} << "Список текстов (1):" << "Концерт" << "-" << false << false
+      << QSize(40, 40);
+}
+
+void SelectionFlowTest::AlbumsShowTheirTracksInformationAndCover() {
+  QFETCH(QString, album);
+  QFETCH(QStringList, tracks);
+  QFETCH(QString, trackCaption);
+  QFETCH(QString, albumLabel);
+  QFETCH(QString, year);
+  QFETCH(bool, details);
+  QFETCH(bool, coverClickable);
+  QFETCH(QSize, coverSize);
+
+  zelvo::TMainForm& form = harness_->Open();
+  harness_->ChooseArtist("Группа");
+  harness_->ChooseAlbum(album);
+  QCOMPARE(harness_->TrackItems(), tracks);
+  QCOMPARE(form.TrackGroup->title(), trackCaption);
+  QCOMPARE(form.ArL2->text(), QString("Группа"));
+  QCOMPARE(form.AlL2->text(), albumLabel);
+  QCOMPARE(form.YeL2->text(), year);
+  QCOMPARE(form.DetailBt->isEnabled(), details);
+  QCOMPARE(form.ImageAlbum->isEnabled(), coverClickable);
+  QCOMPARE(form.ImageAlbum->pixmap().size(), coverSize);
+  QCOMPARE(harness_->State().CurrentTrackIndex, -1);
+  // The cover passed through the temporary file, which is gone again.
+  QVERIFY(!std::filesystem::exists(harness_->State().TempImageFile));
+}
+
+void SelectionFlowTest::TrackClicksShowPagesAndIgnoreTheSameTrack() {
+  zelvo::TMainForm& form = harness_->Open();
+  harness_->ChooseArtist("Группа");
+  form.Track->setCurrentRow(1);
+  QVERIFY(form.ViewText->toPlainText().contains("Первая строка утра"));
+  QCOMPARE(form.StatusTrack->text(), QString("  Группа\\Первый альбом\\01. Утро"));
+  QVERIFY(form.SaveFileBt->isEnabled());
+  QVERIFY(form.SaveText_Menu->isEnabled());
+  QCOMPARE(harness_->State().PageKind, static_cast<int>(zelvo::kTrackPage));
+  QCOMPARE(harness_->State().CurrentTrackIndex, 1);
+
+  // A second click on the same track does not load the page again.
+  form.ViewText->Clear();
+  emit form.Track->itemClicked(form.Track->item(1));
+  QVERIFY(form.ViewText->toPlainText().isEmpty());
+
+  form.Track->setCurrentRow(2);
+  QVERIFY(form.ViewText->toPlainText().contains("Первая строка вечера"));
+  form.Track->setCurrentRow(1);
+  QVERIFY(form.ViewText->toPlainText().contains("Первая строка утра"));
+}
+
+void SelectionFlowTest::SeparatorLineClearsTheTextAndSaving() {
+  zelvo::TMainForm& form = harness_->Open();
+  harness_->ChooseArtist("Группа");
+  form.Track->setCurrentRow(2);
+  QVERIFY(!form.ViewText->toPlainText().isEmpty());
+  form.Track->setCurrentRow(3);  // "-- CD 2 --"
+  QVERIFY(form.ViewText->toPlainText().isEmpty());
+  QVERIFY(!form.SaveFileBt->isEnabled());
+  QVERIFY(!form.SaveText_Menu->isEnabled());
+  QCOMPARE(harness_->State().CurrentTrackIndex, 3);
+}
+
+void SelectionFlowTest::TypingAnUnknownArtistEmptiesTheLists() {
+  zelvo::TMainForm& form = harness_->Open();
+  harness_->ChooseArtist("Группа");
+  QLineEdit* edit = form.Artist->lineEdit();
+  edit->selectAll();
+  QTest::keyClicks(edit, "Nobody");
+  QCOMPARE(form.Album->count(), 0);
+  QCOMPARE(form.Track->count(), 0);
+  QCOMPARE(form.AlbumGroup->title(), QString("Альбом (0):"));
+  QCOMPARE(form.TrackGroup->title(), QString("Список текстов (0):"));
+
+  // Typing the name back runs the flow at each change and finds the artist again.
+  edit->selectAll();
+  QTest::keyClicks(edit, "Solo");
+  QCOMPARE(harness_->AlbumItems(), QStringList{"Single"});
+  QCOMPARE(harness_->TrackItems(), QStringList{"One"});
+}
+
+void SelectionFlowTest::ArtistInformationButton() {
+  zelvo::TMainForm& form = harness_->Open();
+  harness_->ChooseArtist("Solo");
+  form.InfoArBt->click();
+  QCOMPARE(harness_->Messages().Messages.size(), size_t{1});
+  QCOMPARE(harness_->Messages().Messages[0].Title, QString("Информация"));
+  QCOMPARE(harness_->Messages().Messages[0].Text, QString("Нет информации об этом исполнителе!"));
+  QCOMPARE(harness_->Messages().Messages[0].Kind, MessageKind::Information);
+
+  harness_->ChooseArtist("Группа");
+  form.Track->setCurrentRow(1);
+  form.InfoArBt->click();
+  QCOMPARE(harness_->Messages().Messages.size(), size_t{1});
+  QCOMPARE(harness_->State().PageKind, static_cast<int>(zelvo::kArtistPage));
+  QCOMPARE(harness_->State().CurrentTrackIndex, -1);
+  QCOMPARE(form.Track->currentRow(), -1);
+  QVERIFY(!form.SaveFileBt->isEnabled());
+  QVERIFY(form.SaveText_Menu->isEnabled());
+  // The same track can be opened again at once.
+  form.Track->setCurrentRow(1);
+  QCOMPARE(harness_->State().PageKind, static_cast<int>(zelvo::kTrackPage));
+}
+
+void SelectionFlowTest::StatisticsDialog() {
+  zelvo::TMainForm& form = harness_->Open();
+  form.Statistic_Menu->trigger();
+  QCOMPARE(harness_->Messages().Messages.size(), size_t{1});
+  const zelvo::test::RecordedMessage& message = harness_->Messages().Messages[0];
+  QCOMPARE(message.Title, QString("Статистика"));
+  QCOMPARE(message.Text, QString("Исполнителей: 2\r\nАльбомов: 5\r\nТекстов: 7"));
+  QCOMPARE(message.Kind, MessageKind::Information);
+}
+
+void SelectionFlowTest::UpButtonTogglesTheLayout() {
+  zelvo::TMainForm& form = harness_->OpenShown();
+  const QRect designed = form.TextGroup->geometry();
+  QCOMPARE(designed.top(), 120);
+  QCOMPARE(form.UpBt->toolTip(), QString("Вверх"));
+
+  form.UpBt->click();
+  QVERIFY(harness_->State().ProgramInfo.Up);
+  QVERIFY(!form.InfoGroup->isVisible());
+  QCOMPARE(form.TextGroup->geometry().top(), 8);
+  QCOMPARE(form.TextGroup->geometry().bottom(), designed.bottom());
+  QCOMPARE(form.UpBt->toolTip(), QString("Вниз"));
+
+  form.UpBt->click();
+  QVERIFY(form.InfoGroup->isVisible());
+  QCOMPARE(form.TextGroup->geometry(), designed);
+  QCOMPARE(form.UpBt->toolTip(), QString("Вверх"));
+}
+
+void SelectionFlowTest::EditMenuFollowsTheSelectionAndClipboard() {
+  zelvo::TMainForm& form = harness_->Open();
+  QLineEdit* edit = form.Artist->lineEdit();
+  edit->deselect();
+  QApplication::clipboard()->clear();
+  form.Edit_MenuPopup(form.Artist);
+  QVERIFY(!form.Cut_EditMenu->isEnabled());
+  QVERIFY(!form.Copy_ArtistMenu->isEnabled());
+  QVERIFY(!form.Delete_EditMenu->isEnabled());
+  QVERIFY(!form.Paste_ArtistMenu->isEnabled());
+
+  edit->selectAll();
+  form.Edit_MenuPopup(form.Artist);
+  QVERIFY(form.Cut_EditMenu->isEnabled());
+  QVERIFY(form.Delete_EditMenu->isEnabled());
+  form.Copy_ArtistMenu->trigger();
+  QCOMPARE(QApplication::clipboard()->text(), form.Artist->currentText());
+
+  // Pasting into the search field goes to that field, not to the artist box.
+  form.Edit_MenuPopup(form.FindEd);
+  QVERIFY(form.Paste_ArtistMenu->isEnabled());
+  form.Paste_ArtistMenu->trigger();
+  QCOMPARE(form.FindEd->text(), form.Artist->currentText());
+}
+
+void SelectionFlowTest::TextMenuCopiesOnlyASelection() {
+  zelvo::TMainForm& form = harness_->Open();
+  harness_->ChooseArtist("Группа");
+  form.Track->setCurrentRow(1);
+  form.Text_MenuPopup();
+  QVERIFY(!form.Copy_TextMenu->isEnabled());
+  form.SelectAll_TextMenu->trigger();
+  form.Text_MenuPopup();
+  QVERIFY(form.Copy_TextMenu->isEnabled());
+  form.Copy_TextMenu->trigger();
+  QVERIFY(QApplication::clipboard()->text().contains("Первая строка утра"));
+}
+
+void SelectionFlowTest::LicenceLinkOpensTheLicenceWindow() {
+  zelvo::TMainForm& form = harness_->Open();
+  emit form.ViewText->HotSpotClick("read_license");
+  QCOMPARE(harness_->ModalTitles(), std::vector<QString>{"Лицензионное соглашение"});
+  form.About_Menu->trigger();
+  QCOMPARE(harness_->ModalTitles().size(), size_t{2});
+  QCOMPARE(harness_->ModalTitles()[1], QString("О программе..."));
+}
+
+QTEST_MAIN(SelectionFlowTest)
+#include "selection_flow_test.moc"
