@@ -1,5 +1,6 @@
 // The text view judged by what it shows: the character formats of the loaded document.
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QImage>
@@ -138,6 +139,7 @@ class TextViewTest : public QObject {
   void SelectAllAndCopyPutTheTextOnTheClipboard();
   void LinkClickReportsTheRawTarget_data();
   void LinkClickReportsTheRawTarget();
+  void PictureCarriedInThePageIsShown();
   void ViewDoesNotReadFilesAfterTheLoad();
 };
 
@@ -393,6 +395,18 @@ void TextViewTest::LinkClickReportsTheRawTarget() {
   QCOMPARE(clicks.count(), 1);
   QCOMPARE(clicks.front().front().toString(), target);
   QVERIFY(view.toPlainText().contains("before"));  // the view itself went nowhere
+}
+
+void TextViewTest::PictureCarriedInThePageIsShown() {
+  QImage picture(7, 3, QImage::Format_RGB32);
+  picture.fill(Qt::green);
+  QByteArray png;
+  QBuffer buffer(&png);
+  QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+  const std::string source = "data:image/png;base64," + png.toBase64().toStdString();
+  TextView view;
+  view.LoadPage("<p>x <img src=\"" + source + "\"></p>");
+  QCOMPARE(PictureSize(view, QString::fromStdString(source)), QSize(7, 3));
 }
 
 void TextViewTest::ViewDoesNotReadFilesAfterTheLoad() {

@@ -18,6 +18,15 @@ namespace {
 // are thumbnails, and a page from the library must not make the view read huge files.
 constexpr qint64 kMaxPictureBytes = 16 * 1024 * 1024;
 
+// The picture a "data:" address carries in the page itself ("data:image/png;base64,...").
+QImage DecodeDataPicture(const QString& source) {
+  const qsizetype comma = source.indexOf(u',');
+  if (comma < 0) return {};
+  const QByteArray payload = QUrl::fromPercentEncoding(source.mid(comma + 1).toLatin1()).toLatin1();
+  const bool base64 = source.left(comma).endsWith(u";base64", Qt::CaseInsensitive);
+  return QImage::fromData(base64 ? QByteArray::fromBase64(payload) : payload);
+}
+
 // The local file an img src names, or an empty text for anything that is not a file.
 QString PictureFilePath(const QString& source) {
   const QUrl url(source);
@@ -27,12 +36,18 @@ QString PictureFilePath(const QString& source) {
   return {};
 }
 
-QImage ReadPicture(const QString& path) {
+QImage ReadPictureFile(const QString& path) {
   const QFileInfo info(path);
   if (!info.isFile() || info.size() > kMaxPictureBytes) return {};
   QImageReader reader(path);
   reader.setAutoTransform(true);
   return reader.read();
+}
+
+QImage ReadPicture(const QString& source) {
+  if (source.startsWith(u"data:", Qt::CaseInsensitive)) return DecodeDataPicture(source);
+  const QString path = PictureFilePath(source);
+  return path.isEmpty() ? QImage() : ReadPictureFile(path);
 }
 
 // What a picture that cannot be read shows: nothing, as in a browser without alt text.
@@ -68,8 +83,7 @@ void TextView::PreloadImages(const std::vector<std::string>& sources) {
     const QString name = QString::fromStdString(source);
     if (done.contains(name)) continue;
     done.insert(name);
-    const QString path = PictureFilePath(name);
-    QImage picture = path.isEmpty() ? QImage() : ReadPicture(path);
+    QImage picture = ReadPicture(name);
     // Without a resource, QTextDocument would try the file itself whenever it paints.
     if (picture.isNull()) picture = MissingPicture();
     document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
@@ -122,12 +136,8 @@ void TextView::SetSelectionAllowed(bool allowed) {
 void TextView::SetPageMargin(int pixels) { document()->setDocumentMargin(pixels); }
 
 // An empty answer would make QTextDocument read a local file itself, so the view answers
-// with empty data instead; only data: addresses, which carry their picture in the page,
-// are left to the document.
-QVariant TextView::loadResource(int, const QUrl& name) {
-  if (name.scheme().compare(u"data", Qt::CaseInsensitive) == 0) return {};
-  return QByteArray();
-}
+// with empty data instead.
+QVariant TextView::loadResource(int, const QUrl&) { return QByteArray(); }
 
 // The browser hands over the href parsed as a URL; the owner wants the text the page
 // wrote, which a URL does not always give back (spaces, letters outside ASCII).
