@@ -2,6 +2,7 @@
 // bytes come from an encoder written from the layout, not from the code under test.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -230,6 +231,10 @@ TEST_F(PakFileTest, FilesThatCannotBeArchivesAreErrors) {
   EXPECT_THROW(archive_.OpenArchive(folder_.File("missing.dat"), OpenMode::ReadOnly), ArchiveError);
   EXPECT_THROW(archive_.OpenArchive(Create(std::string("ZELVO\0\0\0\x10\0", 10)), OpenMode::ReadOnly), ArchiveError);
   EXPECT_THROW(archive_.OpenArchive(folder_.Path(), OpenMode::ReadOnly), ArchiveError);
+  const auto fifo = folder_.File("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_THROW(archive_.OpenArchive(fifo, OpenMode::ReadOnly), ArchiveError);  // and no hang
+  EXPECT_THROW(archive_.AddEntryFromFile(fifo, ""), ArchiveError);
   EXPECT_FALSE(archive_.IsOpen());
 }
 

@@ -64,7 +64,9 @@ void ClearFaults() { Faults() = FaultState{}; }
 int ChangesCounted() { return Faults().changes; }
 
 PosixFile::PosixFile(const std::filesystem::path& file, Access access) : path_(file) {
-  int flags = O_CLOEXEC;
+  // O_NONBLOCK: a FIFO or device under the name must not hang the open; it is refused
+  // below. Regular files ignore the flag.
+  int flags = O_CLOEXEC | O_NONBLOCK;
   switch (access) {
     case Access::Read: flags |= O_RDONLY; break;
     case Access::ReadWrite: flags |= O_RDWR; break;
@@ -78,9 +80,9 @@ PosixFile::PosixFile(const std::filesystem::path& file, Access access) : path_(f
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) Fail("Cannot open", file, errno);
   struct stat info {};
-  if (::fstat(fd_, &info) == 0 && !S_ISREG(info.st_mode)) {
+  if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
     Close();
-    Fail("Cannot open", file, EISDIR);
+    throw ArchiveError("Cannot open \"" + file.string() + "\": it is not a regular file");
   }
 }
 
