@@ -57,6 +57,7 @@ class JournalReader {
 };
 
 struct ParsedJournal {
+  FileIdentity archive;
   std::int64_t originalSize = 0;
   std::vector<SavedRegion> regions;
 };
@@ -72,10 +73,13 @@ std::optional<ParsedJournal> ParseJournal(std::string_view bytes) {
 
   JournalReader reader(body);
   if (reader.Bytes(kMagic.size()) != kMagic) return std::nullopt;
+  const auto device = reader.Uint(8);
+  const auto inode = reader.Uint(8);
   const auto size = reader.Uint(8);
   const auto count = reader.Uint(4);
-  if (!size || !count || *size > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+  if (!device || !inode || !size || !count || *size > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
   ParsedJournal journal;
+  journal.archive = {*device, *inode};
   journal.originalSize = static_cast<std::int64_t>(*size);
   for (std::uint64_t i = 0; i < *count; ++i) {
     const auto offset = reader.Uint(8);
@@ -98,6 +102,7 @@ std::filesystem::path JournalPathFor(const std::filesystem::path& archive) {
 void WriteJournal(const std::filesystem::path& archive, std::int64_t originalSize,
                   const std::vector<SavedRegion>& regions) {
   const std::filesystem::path journalPath = JournalPathFor(archive);
+  const FileIdentity identity = IdentityOf(archive);
   try {
     PosixFile journal(journalPath, PosixFile::Access::CreateTruncate);
     Fnv1a checksum;
@@ -107,8 +112,8 @@ void WriteJournal(const std::filesystem::path& archive, std::int64_t originalSiz
       checksum.Add(bytes);
       position += static_cast<std::int64_t>(bytes.size());
     };
-    append(std::string(kMagic) + EncodeUint(static_cast<std::uint64_t>(originalSize), 8) +
-           EncodeUint(regions.size(), 4));
+    append(std::string(kMagic) + EncodeUint(identity.device, 8) + EncodeUint(identity.inode, 8) +
+           EncodeUint(static_cast<std::uint64_t>(originalSize), 8) + EncodeUint(regions.size(), 4));
     for (const SavedRegion& region : regions) {
       append(EncodeUint(static_cast<std::uint64_t>(region.offset), 8) + EncodeUint(region.bytes.size(), 8));
       append(region.bytes);
@@ -146,7 +151,8 @@ Recovery RecoverFromJournal(const std::filesystem::path& archive) {
     PosixFile journal(journalPath, PosixFile::Access::Read);
     bytes = journal.ReadAt(0, static_cast<std::size_t>(journal.Size()));
   }
-  const std::optional<ParsedJournal> parsed = ParseJournal(bytes);
+  std::optional<ParsedJournal> parsed = ParseJournal(bytes);
+  if (parsed && parsed->archive != IdentityOf(archive)) parsed.reset();
   if (parsed) {
     PosixFile target(archive, PosixFile::Access::ReadWrite);
     for (const SavedRegion& region : parsed->regions) target.WriteAt(region.offset, region.bytes);

@@ -4,11 +4,13 @@
 // synced; the change is committed by removing the journal. A complete journal found later
 // means the change may have been interrupted: replaying it restores the archive exactly as
 // it was. An incomplete or damaged journal was never finished, so the archive had not been
-// touched yet, and it is simply removed.
+// touched yet, and it is simply removed. So is a journal of a file that has since been
+// replaced by another one (a reinstalled library, say): it must not be played onto that.
 //
-// Journal layout (integers little-endian): "ZELVOJNL", the archive's original size (8
-// bytes), the number of regions (4 bytes), for each region its offset and length (8 bytes
-// each) and its bytes, then a 64-bit FNV-1a checksum of everything before it.
+// Journal layout (integers little-endian): "ZELVOJNL", the archive's device and inode
+// numbers (8 bytes each), its original size (8 bytes), the number of regions (4 bytes), for
+// each region its offset and length (8 bytes each) and its bytes, then a 64-bit FNV-1a
+// checksum of everything before it.
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -33,8 +35,8 @@ void CommitJournal(const std::filesystem::path& archive);
 
 enum class Recovery { NoJournal, Discarded, Restored };
 
-// Replays a complete journal onto the archive (restores the regions, cuts the archive to its
-// original size, syncs) and removes it; removes an incomplete one. Throws ArchiveError when
+// Replays a complete journal onto the archive it was written for (restores the regions, cuts the archive to its
+// original size, syncs) and removes it; removes an incomplete one or one of another file. Throws ArchiveError when
 // the archive cannot be restored; the journal then stays for the next attempt.
 Recovery RecoverFromJournal(const std::filesystem::path& archive);
 
