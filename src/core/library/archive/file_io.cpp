@@ -108,9 +108,14 @@ std::int64_t PosixFile::Size() const {
 
 std::string PosixFile::ReadAt(std::int64_t offset, std::size_t count) const {
   std::string bytes(count, '\0');
+  ReadInto(offset, bytes.data(), count);
+  return bytes;
+}
+
+void PosixFile::ReadInto(std::int64_t offset, char* buffer, std::size_t count) const {
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t got = ::pread(fd_, bytes.data() + done, count - done, static_cast<off_t>(offset + done));
+    const ssize_t got = ::pread(fd_, buffer + done, count - done, static_cast<off_t>(offset + done));
     if (got < 0) {
       if (errno == EINTR) continue;
       Fail("Cannot read", path_, errno);
@@ -121,7 +126,6 @@ std::string PosixFile::ReadAt(std::int64_t offset, std::size_t count) const {
     }
     done += static_cast<std::size_t>(got);
   }
-  return bytes;
 }
 
 void PosixFile::WriteAt(std::int64_t offset, std::string_view bytes) {

@@ -42,6 +42,7 @@ class PosixFile {
   std::int64_t Size() const;
   // Reads exactly `count` bytes at `offset`; fewer bytes in the file is an error.
   std::string ReadAt(std::int64_t offset, std::size_t count) const;
+  void ReadInto(std::int64_t offset, char* buffer, std::size_t count) const;
   void WriteAt(std::int64_t offset, std::string_view bytes);
   void Sync();
   void Truncate(std::int64_t size);

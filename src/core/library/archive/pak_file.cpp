@@ -52,9 +52,11 @@ struct OpenedArchive {
   void LoadDirectory() {
     fileSize = file.Size();
     archive_format::CheckHeader(header, fileSize, file.Path());
-    const std::int64_t count = DirectoryLength() / kRecordSize;
-    const std::string records = file.ReadAt(DirectoryOffset(), static_cast<std::size_t>(count * kRecordSize));
-    directory = archive_format::ParseDirectory(records, DirectoryOffset(), file.Path());
+    const auto size = static_cast<std::size_t>(DirectoryLength() / kRecordSize * kRecordSize);
+    // One read of the whole directory into a buffer that is not cleared first.
+    const std::unique_ptr<char[]> records(new char[size]);
+    file.ReadInto(DirectoryOffset(), records.get(), size);
+    directory = archive_format::ParseDirectory({records.get(), size}, DirectoryOffset(), file.Path());
     index.reset();
   }
 };
