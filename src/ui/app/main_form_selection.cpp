@@ -17,7 +17,10 @@ namespace zelvo {
 
 void TMainForm::ConnectSelectionFlow() {
   // Only the user's actions start a flow: the program fills the boxes without running them.
-  connect(Artist, &QComboBox::activated, this, [this] { ArtistChange(); });
+  connect(Artist, &QComboBox::activated, this, [this] {
+    Artist->lineEdit()->setCursorPosition(0);  // a long name shows its beginning
+    ArtistChange();
+  });
   connect(Artist->lineEdit(), &QLineEdit::textEdited, this, [this] { ArtistChange(); });
   connect(Album, &QComboBox::activated, this, [this] { AlbumChange(); });
   connect(Album->lineEdit(), &QLineEdit::textEdited, this, [this] { AlbumChange(); });

@@ -3,13 +3,31 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 namespace zelvo {
 
+namespace {
+
+// Every row is as wide as the widest item, so the view's own scroll range is that width.
+class WidestItemDelegate : public QStyledItemDelegate {
+ public:
+  explicit WidestItemDelegate(TTextListBox* list) : QStyledItemDelegate(list), list_(list) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {list_->WidestItemWidth(), QStyledItemDelegate::sizeHint(option, index).height()};
+  }
+
+ private:
+  TTextListBox* list_;
+};
+
+}  // namespace
+
 TTextListBox::TTextListBox(QWidget* parent) : QListWidget(parent) {
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setItemDelegate(new WidestItemDelegate(this));
   // Every way of changing the items goes through the model, so the widest width is kept
   // here rather than in wrappers around addItem/takeItem.
   QAbstractItemModel* itemModel = model();
@@ -75,11 +93,6 @@ void TTextListBox::changeEvent(QEvent* event) {
   }
 }
 
-void TTextListBox::updateGeometries() {
-  QListWidget::updateGeometries();
-  horizontalScrollBar()->setRange(0, std::max(0, widest_ - viewport()->width()));
-}
-
-void TTextListBox::ApplyExtent() { updateGeometries(); }
+void TTextListBox::ApplyExtent() { scheduleDelayedItemsLayout(); }
 
 }  // namespace zelvo

@@ -19,7 +19,6 @@ class TTextListBox : public QListWidget {
 
  protected:
   void changeEvent(QEvent* event) override;
-  void updateGeometries() override;
 
  private:
   void RowsInserted(int first, int last);

@@ -28,7 +28,7 @@ void MainFormHarness::WriteStandardLibrary() { WriteLibrary(LibraryFile(), Stand
 
 void MainFormHarness::StoreFlag(const char* name, bool on) { WriteSettingInt(*settings_, "", name, on ? 1 : 0); }
 
-TMainForm& MainFormHarness::Open(bool trayAvailable) {
+TMainForm& MainFormHarness::Open(bool trayAvailable, SaveDialogs* saveDialogs) {
   form_.reset();
   ResetState();
   MainFormSetup setup;
@@ -36,6 +36,7 @@ TMainForm& MainFormHarness::Open(bool trayAvailable) {
   setup.Settings = settings_.get();
   setup.Messages = &messages_;
   setup.TrayAvailable = trayAvailable;
+  setup.TextSaveDialogs = saveDialogs;
   setup.RunModal = [this](QDialog& dialog) { modalTitles_.push_back(dialog.windowTitle()); };
   form_ = std::make_unique<TMainForm>(setup);
   return *form_;

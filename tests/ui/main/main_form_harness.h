@@ -25,8 +25,9 @@ class MainFormHarness {
   // A setting written before the window exists, as an earlier run would have left it.
   void StoreFlag(const char* name, bool on);
 
-  // Builds the window; the library is read from Folder().
-  TMainForm& Open(bool trayAvailable = true);
+  // Builds the window; the library is read from Folder(). Without save dialogs a save
+  // would open the real ones.
+  TMainForm& Open(bool trayAvailable = true, SaveDialogs* saveDialogs = nullptr);
   // Builds the window, shows it and runs the first activation's steps.
   TMainForm& OpenShown(bool trayAvailable = true);
   void Destroy() { form_.reset(); }

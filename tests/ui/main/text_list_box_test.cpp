@@ -72,6 +72,7 @@ void TextListBoxTest::ScrollRangeCoversWidestItem() {
   list.horizontalScrollBar()->setValue(list.horizontalScrollBar()->maximum());
   delete list.takeItem(1);
   QCOMPARE(list.horizontalScrollBar()->value(), 0);
+  QCoreApplication::processEvents();  // the view lays its rows out again
   QCOMPARE(list.horizontalScrollBar()->maximum(), 0);
 }
 

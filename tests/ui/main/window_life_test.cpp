@@ -1,0 +1,179 @@
+// The window's life: hiding to the tray and coming back, closing with the settings saved,
+// what the next window remembers, and a library that cannot be opened.
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <fstream>
+
+#include "core/app/constants.h"
+#include "core/text/cp1251.h"
+#include "main_form_harness.h"
+
+using zelvo::test::MainFormHarness;
+
+class WindowLifeTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+  void MinimisingGoesToTheTrayAndRestores();
+  void MinimisingWithoutATrayStaysAWindow();
+  void CloseBoxHidesToTrayButExitCloses_data();
+  void CloseBoxHidesToTrayButExitCloses();
+  void SecondWindowRemembersArtistAndPlacement();
+  void RememberedPlacementOffEveryScreenIsIgnored();
+  void ClosingRemovesTheEmptyTemporaryFolder();
+  void LibraryThatCannotOpenEndsWithoutSaving_data();
+  void LibraryThatCannotOpenEndsWithoutSaving();
+
+ private:
+  std::unique_ptr<MainFormHarness> harness_;
+};
+
+void WindowLifeTest::init() {
+  harness_ = std::make_unique<MainFormHarness>();
+  harness_->WriteStandardLibrary();
+}
+
+void WindowLifeTest::cleanup() { harness_.reset(); }
+
+void WindowLifeTest::MinimisingGoesToTheTrayAndRestores() {
+  harness_->StoreFlag("MinToTray", true);
+  harness_->StoreFlag("IconTray", false);
+  zelvo::TMainForm& form = harness_->OpenShown();
+  QVERIFY(!form.TrayIcon->isVisible());
+
+  form.setWindowState(Qt::WindowMinimized);
+  QVERIFY(form.InTray());
+  QVERIFY(!form.isVisible());
+  QVERIFY(form.TrayIcon->isVisible());
+  form.Tray_MenuPopup();
+  QVERIFY(form.Restore_TrayMenu->isEnabled());
+
+  form.Restore_TrayMenu->trigger();
+  QVERIFY(!form.InTray());
+  QVERIFY(form.isVisible());
+  QVERIFY(!form.isMinimized());
+  QVERIFY(!form.TrayIcon->isVisible());  // follows IconTray again
+  form.Tray_MenuPopup();
+  QVERIFY(!form.Restore_TrayMenu->isEnabled());
+}
+
+void WindowLifeTest::MinimisingWithoutATrayStaysAWindow() {
+  harness_->StoreFlag("MinToTray", true);
+  zelvo::TMainForm& form = harness_->OpenShown(/*trayAvailable=*/false);
+  form.setWindowState(Qt::WindowMinimized);
+  QVERIFY(!form.InTray());
+  QVERIFY(form.isVisible());
+  QVERIFY(!form.TrayIcon->isVisible());
+}
+
+void WindowLifeTest::CloseBoxHidesToTrayButExitCloses_data() {
+  QTest::addColumn<bool>("trayAvailable");
+  QTest::newRow("with a tray") << true;
+  QTest::newRow("without a tray") << false;
+}
+
+void WindowLifeTest::CloseBoxHidesToTrayButExitCloses() {
+  QFETCH(bool, trayAvailable);
+  harness_->StoreFlag("CloseToTray", true);
+  zelvo::TMainForm& form = harness_->OpenShown(trayAvailable);
+  QSignalSpy terminated(&form, &zelvo::TMainForm::Terminated);
+
+  form.close();  // the window's close box
+  QCOMPARE(form.InTray(), trayAvailable);
+  QCOMPARE(terminated.count(), trayAvailable ? 0 : 1);
+  if (!trayAvailable) return;
+  QVERIFY(!form.isVisible());
+  QVERIFY(form.TrayIcon->isVisible());
+
+  form.Exit_TrayMenu->trigger();
+  QCOMPARE(terminated.count(), 1);
+  QCOMPARE(zelvo::ReadChosenArtist(harness_->Settings()), zelvo::Utf8ToCp1251(form.Artist->currentText().toStdString()));
+}
+
+void WindowLifeTest::SecondWindowRemembersArtistAndPlacement() {
+  harness_->StoreFlag("SaveArtist", true);
+  harness_->StoreFlag("SavePositionForm", true);
+  const QRect placed(QPoint(60, 40), QSize(620, 560));
+  {
+    zelvo::TMainForm& form = harness_->OpenShown();
+    harness_->ChooseArtist("Solo");
+    form.setGeometry(placed);
+    form.Exit_Menu->trigger();
+    harness_->Destroy();
+  }
+  // The remembered name matches an item in another letter case.
+  zelvo::WriteSettingStr(harness_->Settings(), "", "Chosen", zelvo::Utf8ToCp1251("SOLO"));
+  zelvo::TMainForm& form = harness_->Open();
+  QCOMPARE(form.geometry(), placed);
+  QVERIFY(form.Artist->currentText() != "Solo");  // the first artist until the activation
+  form.show();
+  form.FirstActivation();
+  QCOMPARE(form.Artist->currentText(), QString("Solo"));
+  QCOMPARE(harness_->AlbumItems(), QStringList{"Single"});
+  QVERIFY(!form.SaveFileBt->isEnabled());
+  // The welcome page replaces the artist page; a later activation changes nothing.
+  QCOMPARE(harness_->State().PageKind, static_cast<int>(zelvo::kLibraryPage));
+  harness_->ChooseArtist("Группа");
+  form.FirstActivation();
+  QCOMPARE(form.Artist->currentText(), QString("Группа"));
+}
+
+void WindowLifeTest::RememberedPlacementOffEveryScreenIsIgnored() {
+  harness_->StoreFlag("SavePositionForm", true);
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const int farLeft = screen.right() + 5000;
+  zelvo::WriteSettingInt(harness_->Settings(), "Position", "Left", farLeft);
+  zelvo::WriteSettingInt(harness_->Settings(), "Position", "Top", 50);
+  zelvo::WriteSettingInt(harness_->Settings(), "Position", "Width", farLeft + 600);
+  zelvo::WriteSettingInt(harness_->Settings(), "Position", "Height", 650);
+  zelvo::TMainForm& form = harness_->Open();
+  QVERIFY(form.geometry().left() < farLeft);
+}
+
+void WindowLifeTest::ClosingRemovesTheEmptyTemporaryFolder() {
+  zelvo::TMainForm& form = harness_->OpenShown();
+  const std::filesystem::path temp = harness_->State().ProgramInfo.TempPath;
+  std::filesystem::create_directories(temp);
+  form.Exit_Menu->trigger();
+  QVERIFY(!std::filesystem::exists(temp));
+}
+
+void WindowLifeTest::LibraryThatCannotOpenEndsWithoutSaving_data() {
+  QTest::addColumn<QByteArray>("fileContent");  // "-": no file at all
+  QTest::addColumn<QString>("messageStart");
+  QTest::newRow("missing") << QByteArray("-") << "Отсутствует файл 'zelvo.dat'!\r\n";
+  QTest::newRow("not an archive") << QByteArray("garbage, not an archive") << "Файл 'zelvo.dat' поврежден";
+  QTest::newRow("wrong version") << QByteArray("2.10") << "Версия файла 'zelvo.dat' не совпадает";
+}
+
+void WindowLifeTest::LibraryThatCannotOpenEndsWithoutSaving() {
+  QFETCH(QByteArray, fileContent);
+  QFETCH(QString, messageStart);
+  std::filesystem::remove(harness_->LibraryFile());
+  if (fileContent == "2.10") {
+    zelvo::test::WriteLibrary(harness_->LibraryFile(), {{"version", "2.10\r\n"}}, zelvo::kDefaultTextKey);
+  } else if (fileContent != "-") {
+    std::ofstream(harness_->LibraryFile(), std::ios::binary) << fileContent.toStdString();
+  }
+  zelvo::TMainForm& form = harness_->Open();
+  QVERIFY(!form.LibraryOpened());
+  QCOMPARE(harness_->Messages().Messages.size(), size_t{1});
+  const zelvo::test::RecordedMessage& message = harness_->Messages().Messages[0];
+  QCOMPARE(message.Title, QString("Ошибка!"));
+  QCOMPARE(message.Kind, zelvo::MessageKind::Error);
+  QVERIFY2(message.Text.startsWith(messageStart), qPrintable(message.Text));
+  QVERIFY(message.Text.endsWith("Программа не может быть запущена."));
+  harness_->Destroy();
+  QVERIFY(!std::filesystem::exists(harness_->Folder() / "config" / std::string(zelvo::kSettingsFileName)));
+}
+
+QTEST_MAIN(WindowLifeTest)
+#include "window_life_test.moc"
