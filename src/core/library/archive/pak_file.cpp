@@ -18,8 +18,13 @@ namespace {
 
 const std::vector<std::string> kNoNames;
 
-std::string Quoted(const std::filesystem::path& file) { return "\"" + file.string() + "\""; }
-std::string QuotedName(std::string_view cp1251Name) { return "\"" + Cp1251ToUtf8(cp1251Name) + "\""; }
+std::string InQuotes(std::string_view text) {
+  std::string quoted = "\"";
+  quoted.append(text).push_back('"');
+  return quoted;
+}
+std::string Quoted(const std::filesystem::path& file) { return InQuotes(file.string()); }
+std::string QuotedName(std::string_view cp1251Name) { return InQuotes(Cp1251ToUtf8(cp1251Name)); }
 
 // Another process holding an exclusive lock, or changing the archive right now (its
 // rollback journal exists and it holds a lock), keeps us out.
