@@ -110,9 +110,6 @@ void TMainForm::CreateControls() {
 
   CreateInfoGroup();
   CreateTextGroup();
-  for (QGroupBox* group : {ArtistGroup, AlbumGroup, TrackGroup, InfoGroup, TextGroup}) {
-    group->setAttribute(Qt::WA_StyledBackground);
-  }
 }
 
 void TMainForm::CreateInfoGroup() {
@@ -187,7 +184,7 @@ void TMainForm::CreateMenus() {
   License_Menu = helpMenu->addAction(ui::MenuIcon(ui::kIconLicense), "Лицензионное соглашение");
   About_Menu = helpMenu->addAction(ui::MenuIcon(ui::kIconInfo), "О программе...");
 
-  connect(SaveText_Menu, &QAction::triggered, this, [this] { SaveFileBtClick(); });
+  connect(SaveText_Menu, &QAction::triggered, this, Guarded([this] { SaveFileBtClick(); }));
   connect(Statistic_Menu, &QAction::triggered, this, [this] { Statistic_MenuClick(); });
   connect(Exit_Menu, &QAction::triggered, this, [this] { Exit_MenuClick(); });
   connect(Site_Menu, &QAction::triggered, this, [this] { Site_MenuClick(); });

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "core/text/colour_text.h"
@@ -167,6 +168,19 @@ class TMainForm : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // A handler that reads the library: an archive that fails to read (a damaged entry, a
+  // disk error) is reported to the user instead of ending the program.
+  template <typename Handler>
+  auto Guarded(Handler handler) {
+    return [this, handler] {
+      try {
+        handler();
+      } catch (const std::exception& error) {
+        ShowError("Ошибка!", QString::fromUtf8(error.what()));
+      }
+    };
+  }
+
   void FormCreate();
   void FormClose();
   void SetDesignSize();

@@ -17,20 +17,20 @@ namespace zelvo {
 
 void TMainForm::ConnectSelectionFlow() {
   // Only the user's actions start a flow: the program fills the boxes without running them.
-  connect(Artist, &QComboBox::activated, this, [this] {
-    Artist->lineEdit()->setCursorPosition(0);  // a long name shows its beginning
-    ArtistChange();
-  });
-  connect(Artist->lineEdit(), &QLineEdit::textEdited, this, [this] { ArtistChange(); });
-  connect(Album, &QComboBox::activated, this, [this] { AlbumChange(); });
-  connect(Album->lineEdit(), &QLineEdit::textEdited, this, [this] { AlbumChange(); });
-  connect(Track, &QListWidget::currentRowChanged, this, [this] { TrackClick(); });
-  connect(Track, &QListWidget::itemClicked, this, [this] { TrackClick(); });
-  connect(Track, &QListWidget::itemDoubleClicked, this, [this] { TrackDblClick(); });
-  connect(InfoArBt, &QToolButton::clicked, this, [this] { InfoArBtClick(); });
+  connect(Artist, &QComboBox::activated, this, Guarded([this] {
+            Artist->lineEdit()->setCursorPosition(0);  // a long name shows its beginning
+            ArtistChange();
+          }));
+  connect(Artist->lineEdit(), &QLineEdit::textEdited, this, Guarded([this] { ArtistChange(); }));
+  connect(Album, &QComboBox::activated, this, Guarded([this] { AlbumChange(); }));
+  connect(Album->lineEdit(), &QLineEdit::textEdited, this, Guarded([this] { AlbumChange(); }));
+  connect(Track, &QListWidget::currentRowChanged, this, Guarded([this] { TrackClick(); }));
+  connect(Track, &QListWidget::itemClicked, this, Guarded([this] { TrackClick(); }));
+  connect(Track, &QListWidget::itemDoubleClicked, this, Guarded([this] { TrackDblClick(); }));
+  connect(InfoArBt, &QToolButton::clicked, this, Guarded([this] { InfoArBtClick(); }));
   connect(DetailBt, &QPushButton::clicked, this, [this] { DetailBtClick(); });
-  connect(ImageAlbum, &CoverLabel::clicked, this, [this] { ImageAlbumClick(); });
-  connect(SaveFileBt, &QPushButton::clicked, this, [this] { SaveFileBtClick(); });
+  connect(ImageAlbum, &CoverLabel::clicked, this, Guarded([this] { ImageAlbumClick(); }));
+  connect(SaveFileBt, &QPushButton::clicked, this, Guarded([this] { SaveFileBtClick(); }));
   connect(UpBt, &QToolButton::clicked, this, [this] { UpBtClick(); });
   connect(ViewText, &ui::TextView::HotSpotClick, this,
           [this](const QString& target) { ViewTextHotSpotClick(target); });

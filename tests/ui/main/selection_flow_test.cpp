@@ -38,6 +38,7 @@ class SelectionFlowTest : public QObject {
   void EditMenuFollowsTheSelectionAndClipboard();
   void TextMenuCopiesOnlyASelection();
   void LicenceLinkOpensTheLicenceWindow();
+  void LibraryCutShortWhileOpenIsReported();
 
  private:
   std::unique_ptr<MainFormHarness> harness_;
@@ -271,6 +272,16 @@ void SelectionFlowTest::LicenceLinkOpensTheLicenceWindow() {
   form.About_Menu->trigger();
   QCOMPARE(harness_->ModalTitles().size(), size_t{2});
   QCOMPARE(harness_->ModalTitles()[1], QString("О программе..."));
+}
+
+void SelectionFlowTest::LibraryCutShortWhileOpenIsReported() {
+  zelvo::TMainForm& form = harness_->Open();
+  harness_->ChooseArtist("Группа");
+  std::filesystem::resize_file(harness_->LibraryFile(), 16);
+  form.Track->setCurrentRow(1);
+  QCOMPARE(harness_->Messages().Messages.size(), size_t{1});
+  QCOMPARE(harness_->Messages().Messages[0].Title, QString("Ошибка!"));
+  QCOMPARE(harness_->Messages().Messages[0].Kind, MessageKind::Error);
 }
 
 QTEST_MAIN(SelectionFlowTest)
