@@ -2,6 +2,8 @@
 // the status bar in it; the lists and the text panel follow the window's size the way
 // their anchors say, the other controls keep their designed place.
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -36,6 +38,10 @@ constexpr int kBottomGap = 6;  // between the lower panels and the status bar
 void TMainForm::SetDesignSize() {
   setMinimumSize(kMinimumWidth, kMinimumHeight);
   resize(kDesignClientWidth, menuBar()->sizeHint().height() + kDesignClientHeight);
+  // The window opens in the middle of the desktop unless a remembered placement is restored.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
 }
 
 void TMainForm::PlaceControls() {
