@@ -54,6 +54,7 @@ class PageRepairTest : public QObject {
   void ColoursInAttributesGetTheirHash_data();
   void ColoursInAttributesGetTheirHash();
   void ImagesAndLinksAreListedAsWritten();
+  void DeeplyNestedTablesKeepTheirText();
   void HostileInputAlwaysYieldsADocument_data();
   void HostileInputAlwaysYieldsADocument();
   void RandomAndTruncatedPagesNeverCrash();
@@ -169,6 +170,22 @@ void PageRepairTest::ImagesAndLinksAreListedAsWritten() {
   QCOMPARE(page.linkTargets, (std::vector<std::string>{"read_license", "http://x/\xD0\xBF"}));
 }
 
+void PageRepairTest::DeeplyNestedTablesKeepTheirText() {
+  std::string page;
+  for (int level = 1; level <= 20; ++level) {
+    page += "<table><tr><td>cell" + std::to_string(level) + "</td><td>";
+  }
+  const std::string html = RepairPageForViewer(page);
+  std::size_t tables = 0;
+  for (auto at = html.find("<table"); at != std::string::npos; at = html.find("<table", at + 1)) ++tables;
+  QVERIFY2(tables >= 2 && tables < 20, html.c_str());
+
+  QTextDocument doc;
+  doc.setHtml(QString::fromStdString(html));
+  const QString text = doc.toPlainText();
+  for (int level = 1; level <= 20; ++level) QVERIFY(text.contains(QString("cell%1").arg(level)));
+}
+
 void PageRepairTest::HostileInputAlwaysYieldsADocument_data() {
   QTest::addColumn<QByteArray>("input");
   QTest::newRow("empty") << QByteArray();
@@ -176,6 +193,7 @@ void PageRepairTest::HostileInputAlwaysYieldsADocument_data() {
   QTest::newRow("deep nesting") << QByteArray("<div><b><i>").repeated(50000);
   QTest::newRow("deep unclosed formatting") << QByteArray("<font color=red>x").repeated(50000);
   QTest::newRow("many misnested closes") << QByteArray("<b><i>a</b></i>").repeated(20000);
+  QTest::newRow("deeply nested tables") << QByteArray("<table><tr><td>x<ol><li>").repeated(300);
   QTest::newRow("frameset") << QByteArray("<frameset><frame src=x></frameset>");
   QTest::newRow("tables and forms") << QByteArray("<table><form><tr><td><table><td>x</form></td><caption>");
   QTest::newRow("svg and math") << QByteArray("<svg><foreignObject><p>x<math><mi><style>p{}</style>");
@@ -190,7 +208,8 @@ void PageRepairTest::HostileInputAlwaysYieldsADocument() {
   QVERIFY(html.ends_with("</html>"));
   QTextDocument doc;
   doc.setHtml(QString::fromStdString(html));
-  QVERIFY(doc.blockCount() >= 1);
+  doc.setTextWidth(400);
+  QVERIFY(doc.size().height() > 0);  // laid out
 }
 
 void PageRepairTest::RandomAndTruncatedPagesNeverCrash() {

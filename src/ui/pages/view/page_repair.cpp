@@ -18,6 +18,10 @@ constexpr std::size_t kMaxParsedDepth = 512;
 // nesting that QTextDocument has to lay out when a page is hostile.
 constexpr std::size_t kMaxWrittenDepth = 200;
 
+// QTextDocument's layout time doubles with each level of tables inside tables; tables
+// deeper than this are written as lines of text.
+constexpr int kMaxTableNesting = 8;
+
 struct GumboOutputDeleter {
   void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
 };
@@ -100,6 +104,17 @@ ElementRole RoleOf(GumboTag tag) {
   }
 }
 
+bool IsTablePart(GumboTag tag) {
+  switch (tag) {
+    case GUMBO_TAG_TABLE: case GUMBO_TAG_CAPTION: case GUMBO_TAG_COLGROUP: case GUMBO_TAG_COL:
+    case GUMBO_TAG_TBODY: case GUMBO_TAG_THEAD: case GUMBO_TAG_TFOOT: case GUMBO_TAG_TR:
+    case GUMBO_TAG_TD: case GUMBO_TAG_TH:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::string TextOfChildren(const GumboElement& element) {
   std::string text;
   for (unsigned i = 0; i < element.children.length; ++i) {
@@ -126,10 +141,13 @@ class PageWriter {
   }
 
  private:
+  // What leaving an element writes and counts.
+  enum class Closing { kNothing, kEndTag, kTableEndTag, kFlattenedTable };
+
   struct Frame {
     const GumboNode* node;
     unsigned nextChild;
-    bool tagsWritten;
+    Closing closing;
   };
 
   void Walk(const GumboNode* root) {
@@ -141,7 +159,7 @@ class PageWriter {
         Enter(static_cast<const GumboNode*>(children.data[frame.nextChild++]));
         continue;
       }
-      if (frame.tagsWritten) WriteEndTag(frame.node->v.element);
+      Leave(frame);
       stack_.pop_back();
     }
   }
@@ -173,16 +191,48 @@ class PageWriter {
       case ElementRole::kDropped:
         return;
       case ElementRole::kTransparent:
-        stack_.push_back({node, 0, false});
+        stack_.push_back({node, 0, Closing::kNothing});
         return;
       case ElementRole::kWritten:
         break;
     }
     Record(element);
+    if (IsTablePart(element.tag) &&
+        (flattenedTables_ > 0 || (element.tag == GUMBO_TAG_TABLE && writtenTables_ >= kMaxTableNesting))) {
+      EnterFlattenedTablePart(node);
+      return;
+    }
     const bool writeTags = stack_.size() < kMaxWrittenDepth;
     if (writeTags) WriteStartTag(element);
     if (IsVoidElement(element.tag)) return;
-    stack_.push_back({node, 0, writeTags});
+    const bool countedTable = writeTags && element.tag == GUMBO_TAG_TABLE;
+    if (countedTable) ++writtenTables_;
+    stack_.push_back({node, 0, countedTable ? Closing::kTableEndTag : writeTags ? Closing::kEndTag : Closing::kNothing});
+  }
+
+  // A table too deep to lay out: rows become lines, cells are parted by blanks.
+  void EnterFlattenedTablePart(const GumboNode* node) {
+    const GumboTag tag = node->v.element.tag;
+    if (tag == GUMBO_TAG_TR) body_ += "<br>";
+    if (tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH) body_ += ' ';
+    if (tag == GUMBO_TAG_TABLE) ++flattenedTables_;
+    stack_.push_back({node, 0, tag == GUMBO_TAG_TABLE ? Closing::kFlattenedTable : Closing::kNothing});
+  }
+
+  void Leave(const Frame& frame) {
+    switch (frame.closing) {
+      case Closing::kNothing:
+        return;
+      case Closing::kFlattenedTable:
+        --flattenedTables_;
+        return;
+      case Closing::kTableEndTag:
+        --writtenTables_;
+        break;
+      case Closing::kEndTag:
+        break;
+    }
+    WriteEndTag(frame.node->v.element);
   }
 
   void Record(const GumboElement& element) {
@@ -250,6 +300,8 @@ class PageWriter {
   }
 
   std::vector<Frame> stack_;
+  int writtenTables_ = 0;    // open tables written as tables
+  int flattenedTables_ = 0;  // open tables written as text
   std::string body_;
   std::string styleSheet_;
   std::string title_;
