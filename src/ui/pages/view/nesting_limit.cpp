@@ -4,6 +4,8 @@
 #include <cctype>
 #include <vector>
 
+#include "ui/pages/view/html_tags.h"
+
 namespace zelvo::ui {
 namespace {
 
@@ -17,11 +19,10 @@ bool OneOf(std::string_view name, std::initializer_list<std::string_view> names)
 
 // Elements that never hold others, or that the parser closes by itself when a sibling
 // opens: they do not make a page deeper.
-bool IsUncounted(std::string_view name) {
-  return OneOf(name, {"area", "base", "basefont", "bgsound", "br", "col", "embed", "frame", "hr", "img",
-                      "input", "keygen", "link", "meta", "param", "source", "track", "wbr", "html", "head",
-                      "body", "p", "li", "dt", "dd", "tr", "td", "th", "option", "optgroup", "tbody",
-                      "thead", "tfoot", "colgroup", "caption", "rb", "rt", "rp", "rtc"});
+bool IsUncounted(const std::string& name) {
+  return IsVoidElement(gumbo_tag_enum(name.c_str())) ||
+         OneOf(name, {"html", "head", "body", "p", "li", "dt", "dd", "tr", "td", "th", "option", "optgroup",
+                      "tbody", "thead", "tfoot", "colgroup", "caption", "rb", "rt", "rp", "rtc"});
 }
 
 // Elements whose content is text up to their own end tag.
