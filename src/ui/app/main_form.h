@@ -151,7 +151,6 @@ class TMainForm : public QMainWindow {
 
   // The first activation's start-up steps; run once, from the first activation.
   void FirstActivation();
-  bool FirstActivationDone() const { return firstActivationDone_; }
 
   // Applies ProgramInfo.Up to the text panel and the information panel.
   void ApplyLayout();

@@ -35,6 +35,7 @@ class SelectionFlowTest : public QObject {
   void ArtistInformationButton();
   void StatisticsDialog();
   void UpButtonTogglesTheLayout();
+  void StoredUpStartsWithTheTextAtTheTop();
   void EditMenuFollowsTheSelectionAndClipboard();
   void TextMenuCopiesOnlyASelection();
   void LicenceLinkOpensTheLicenceWindow();
@@ -225,6 +226,14 @@ void SelectionFlowTest::UpButtonTogglesTheLayout() {
   QVERIFY(form.InfoGroup->isVisible());
   QCOMPARE(form.TextGroup->geometry(), designed);
   QCOMPARE(form.UpBt->toolTip(), QString("Вверх"));
+}
+
+void SelectionFlowTest::StoredUpStartsWithTheTextAtTheTop() {
+  harness_->StoreFlag("Up", true);
+  zelvo::TMainForm& form = harness_->OpenShown();
+  QCOMPARE(form.TextGroup->geometry().top(), 8);
+  QVERIFY(!form.InfoGroup->isVisible());
+  QCOMPARE(form.UpBt->toolTip(), QString("Вниз"));
 }
 
 void SelectionFlowTest::EditMenuFollowsTheSelectionAndClipboard() {
