@@ -36,6 +36,7 @@ class SelectionFlowTest : public QObject {
   void StatisticsDialog();
   void UpButtonTogglesTheLayout();
   void StoredUpStartsWithTheTextAtTheTop();
+  void ResizingMovesTheAnchoredPanels();
   void EditMenuFollowsTheSelectionAndClipboard();
   void TextMenuCopiesOnlyASelection();
   void LicenceLinkOpensTheLicenceWindow();
@@ -234,6 +235,21 @@ void SelectionFlowTest::StoredUpStartsWithTheTextAtTheTop() {
   QCOMPARE(form.TextGroup->geometry().top(), 8);
   QVERIFY(!form.InfoGroup->isVisible());
   QCOMPARE(form.UpBt->toolTip(), QString("Вниз"));
+}
+
+void SelectionFlowTest::ResizingMovesTheAnchoredPanels() {
+  zelvo::TMainForm& form = harness_->OpenShown();
+  QCOMPARE(form.minimumSize(), QSize(554, 310));
+  const QRect info = form.InfoGroup->geometry();
+  form.resize(form.width() + 150, form.height() + 100);
+  QCoreApplication::processEvents();
+  const QWidget* client = form.centralWidget();
+  QCOMPARE(form.TextGroup->geometry().right() + 1, client->width() - 9);
+  QCOMPARE(form.TextGroup->geometry().bottom() + 1, client->height() - 6);
+  QCOMPARE(form.TrackGroup->geometry().bottom(), form.TextGroup->geometry().bottom());
+  QCOMPARE(form.TrackGroup->width(), 193);
+  QCOMPARE(form.SaveFileBt->geometry().bottom() + 1, form.TrackGroup->height() - 6);
+  QCOMPARE(form.InfoGroup->geometry(), info);
 }
 
 void SelectionFlowTest::EditMenuFollowsTheSelectionAndClipboard() {

@@ -146,22 +146,27 @@ void WindowLifeTest::ClosingRemovesTheEmptyTemporaryFolder() {
   QVERIFY(!std::filesystem::exists(temp));
 }
 
+namespace {
+enum class BrokenLibrary { Missing, NotAnArchive, WrongVersion };
+}
+Q_DECLARE_METATYPE(BrokenLibrary)
+
 void WindowLifeTest::LibraryThatCannotOpenEndsWithoutSaving_data() {
-  QTest::addColumn<QByteArray>("fileContent");  // "-": no file at all
+  QTest::addColumn<BrokenLibrary>("library");
   QTest::addColumn<QString>("messageStart");
-  QTest::newRow("missing") << QByteArray("-") << "Отсутствует файл 'zelvo.dat'!\r\n";
-  QTest::newRow("not an archive") << QByteArray("garbage, not an archive") << "Файл 'zelvo.dat' поврежден";
-  QTest::newRow("wrong version") << QByteArray("2.10") << "Версия файла 'zelvo.dat' не совпадает";
+  QTest::newRow("missing") << BrokenLibrary::Missing << "Отсутствует файл 'zelvo.dat'!\r\n";
+  QTest::newRow("not an archive") << BrokenLibrary::NotAnArchive << "Файл 'zelvo.dat' поврежден";
+  QTest::newRow("wrong version") << BrokenLibrary::WrongVersion << "Версия файла 'zelvo.dat' не совпадает";
 }
 
 void WindowLifeTest::LibraryThatCannotOpenEndsWithoutSaving() {
-  QFETCH(QByteArray, fileContent);
+  QFETCH(BrokenLibrary, library);
   QFETCH(QString, messageStart);
   std::filesystem::remove(harness_->LibraryFile());
-  if (fileContent == "2.10") {
+  if (library == BrokenLibrary::NotAnArchive) {
+    std::ofstream(harness_->LibraryFile(), std::ios::binary) << "garbage, not an archive";
+  } else if (library == BrokenLibrary::WrongVersion) {
     zelvo::test::WriteLibrary(harness_->LibraryFile(), {{"version", "2.10\r\n"}}, zelvo::kDefaultTextKey);
-  } else if (fileContent != "-") {
-    std::ofstream(harness_->LibraryFile(), std::ios::binary) << fileContent.toStdString();
   }
   zelvo::TMainForm& form = harness_->Open();
   QVERIFY(!form.LibraryOpened());
