@@ -77,8 +77,10 @@ std::string TMainForm::ArtistBytes() const { return Utf8ToCp1251(ArtistText().to
 std::string TMainForm::AlbumBytes() const { return Utf8ToCp1251(AlbumText().toStdString()); }
 
 std::string TMainForm::SelectedTrackItem() const {
+  // The current item, not the selected one: a mouse press makes the item current before it
+  // selects it, and the track is shown at that moment.
   const QListWidgetItem* item = Track->currentItem();
-  if (item == nullptr || !item->isSelected()) return {};
+  if (item == nullptr) return {};
   return Utf8ToCp1251(item->text().toStdString());
 }
 

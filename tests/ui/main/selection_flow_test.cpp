@@ -30,6 +30,7 @@ class SelectionFlowTest : public QObject {
   void AlbumsShowTheirTracksInformationAndCover_data();
   void AlbumsShowTheirTracksInformationAndCover();
   void TrackClicksShowPagesAndIgnoreTheSameTrack();
+  void MouseClickOnATrackShowsIt();
   void SeparatorLineClearsTheTextAndSaving();
   void TypingAnUnknownArtistEmptiesTheLists();
   void ArtistInformationButton();
@@ -145,6 +146,19 @@ void SelectionFlowTest::TrackClicksShowPagesAndIgnoreTheSameTrack() {
   QVERIFY(form.ViewText->toPlainText().contains("Первая строка вечера"));
   form.Track->setCurrentRow(1);
   QVERIFY(form.ViewText->toPlainText().contains("Первая строка утра"));
+}
+
+void SelectionFlowTest::MouseClickOnATrackShowsIt() {
+  // A mouse press makes the item current before it is selected: the page must still load.
+  zelvo::TMainForm& form = harness_->Open();
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  harness_->ChooseArtist("Группа");
+  const QPoint onMorning = form.Track->visualItemRect(form.Track->item(1)).center();
+  QTest::mouseClick(form.Track->viewport(), Qt::LeftButton, {}, onMorning);
+  QVERIFY(form.ViewText->toPlainText().contains("Первая строка утра"));
+  QCOMPARE(form.StatusTrack->text(), QString("  Группа\\Первый альбом\\01. Утро"));
+  QVERIFY(form.SaveFileBt->isEnabled());
 }
 
 void SelectionFlowTest::SeparatorLineClearsTheTextAndSaving() {
