@@ -11,6 +11,7 @@
 #include "platform/system/folders.h"
 #include "ui/app/main_form.h"
 #include "ui/app/message_dialog.h"
+#include "ui/app/qt_translation.h"
 #include "ui/resources/resources.h"
 #include "ui/windows/start_form.h"
 
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(ApplicationTitle());
   QApplication::setWindowIcon(zelvo::ui::ProgramIcon());
+  zelvo::ui::InstallQtTranslation(application);  // without it Qt's own texts stay in English
   // Hidden in the tray, the window is not closed: only its own closing ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
   try {
