@@ -60,6 +60,10 @@ TLicenseForm::TLicenseForm(const AppState& state, QWidget* owner) : QDialog(owne
   ViewLicense = new QPlainTextEdit(this);
   ViewLicense->setReadOnly(true);
   ViewLicense->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Lines wrap between words only, so the rule under the contacts runs to the edge as one
+  // line instead of spilling a few dashes onto the next.
+  ViewLicense->setWordWrapMode(QTextOption::WordWrap);
+  ViewLicense->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ViewLicense->setPlainText(QString::fromStdString(LicenseText(Cp1251ToUtf8(state.WebSite))));
   ViewLicense->moveCursor(QTextCursor::Start);
   auto* layout = new QVBoxLayout(this);

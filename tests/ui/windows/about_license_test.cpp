@@ -72,6 +72,15 @@ class AboutLicenseTest : public QObject {
     QVERIFY(license.ViewLicense->isReadOnly());
   }
 
+  void LicenceRuleStaysOneLineWhileClausesWrap() {
+    TLicenseForm license(state_, nullptr);
+    license.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&license));
+    const QTextDocument* text = license.ViewLicense->document();
+    QCOMPARE(text->findBlockByNumber(5).layout()->lineCount(), 1);
+    QVERIFY(text->findBlockByNumber(7).layout()->lineCount() > 1);
+  }
+
   void LicenceCopyIsEnabledOnlyAfterASelection() {
     TLicenseForm license(state_, nullptr);
     license.Memo_MenuPopup();
