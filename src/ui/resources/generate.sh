@@ -86,4 +86,4 @@ link() {  # name x y width text
 }
 link SITE 242 163 152 'Сайт программы'
 link MAIL 288 184 105 'Написать нам'
-link ICQ 317 204 76 'Профиль ICQ'
+link ICQ 317 204 76 'Мы в ICQ'
