@@ -1,5 +1,6 @@
 // The catalogue in the controls: the library opened, the artists, the albums of the
 // artist in view, and the tracks, information and cover of the album in view.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
 #include <filesystem>
 #include <system_error>
 
@@ -35,6 +37,14 @@ QString CountCaption(const char* caption, qsizetype count) {
   return QString::fromUtf8(caption) + " (" + QString::number(count) + "):";
 }
 
+// The drop-down list opens at least as wide as its longest name, which the narrow box
+// itself would cut short.
+void WidenDropDownToItems(QComboBox& box) {
+  QAbstractItemView* list = box.view();
+  const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+  list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + scrollBar);
+}
+
 }  // namespace
 
 void TMainForm::OpenLibrary() {
@@ -53,6 +63,7 @@ void TMainForm::OpenLibrary() {
 void TMainForm::FillArtistBox() {
   Artist->clear();
   for (const tlist& artist : state_.ArtistChain) Artist->addItem(FromCp1251(artist.Artist));
+  WidenDropDownToItems(*Artist);
   ArtistGroup->setTitle(CountCaption("Исполнитель", Artist->count()));
   Artist->setCurrentIndex(0);
   Artist->lineEdit()->setCursorPosition(0);
@@ -64,6 +75,7 @@ void TMainForm::FillAlbumBox() {
   for (const std::string& album : OrderAlbumNames(ReadAlbumKeys(state_.PakFile, ArtistBytes()))) {
     Album->addItem(FromCp1251(album));
   }
+  WidenDropDownToItems(*Album);
   AlbumGroup->setTitle(CountCaption("Альбом", Album->count()));
   Album->setCurrentIndex(0);
 }

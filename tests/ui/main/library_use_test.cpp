@@ -2,6 +2,7 @@
 // browsing every track of the demo library. With ZELVO_SCREENSHOT set to a file name, the
 // demo test also saves a picture of the window showing a track there.
 #include <QAction>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -56,6 +57,7 @@ class LibraryUseTest : public QObject {
   void SavingWritesEachFormat_data();
   void SavingWritesEachFormat();
   void EveryTrackOfTheDemoLibraryShows();
+  void DropDownListsShowWholeNames();
 };
 
 void LibraryUseTest::SavingWritesEachFormat_data() {
@@ -124,6 +126,20 @@ void LibraryUseTest::EveryTrackOfTheDemoLibraryShows() {
     QCoreApplication::processEvents();
     QVERIFY(form.grab().save(QString::fromLocal8Bit(shot)));
   }
+}
+
+void LibraryUseTest::DropDownListsShowWholeNames() {
+  // The demo library has artist names wider than the artist box.
+  MainFormHarness harness;
+  std::filesystem::copy_file(ZELVO_DEMO_LIBRARY_FILE, harness.LibraryFile());
+  zelvo::TMainForm& form = harness.OpenShown();
+  for (QComboBox* box : {form.Artist, form.Album}) {
+    box->showPopup();
+    QVERIFY(box->view()->isVisible());
+    QVERIFY2(box->view()->viewport()->width() >= box->view()->sizeHintForColumn(0), qPrintable(box->objectName()));
+    box->hidePopup();
+  }
+  QVERIFY(form.Artist->view()->sizeHintForColumn(0) > form.Artist->width());
 }
 
 QTEST_MAIN(LibraryUseTest)
