@@ -17,6 +17,7 @@
 
 #include "core/app/app_state.h"
 #include "ui/app/cover_label.h"
+#include "ui/app/elided_label.h"
 #include "ui/app/text_list_box.h"
 #include "ui/pages/view/text_view.h"
 #include "ui/resources/resource_names.h"
@@ -123,7 +124,7 @@ void TMainForm::CreateInfoGroup() {
   for (int row = 0; row < 3; ++row) {
     auto* caption = new QLabel(captions[row], InfoGroup);
     caption->setGeometry(8, 18 + row * 19, captionWidth + 4, 17);
-    values[row] = new QLabel("-", InfoGroup);
+    values[row] = new ElidedLabel("-", InfoGroup);
     values[row]->setObjectName(valueNames[row]);
     values[row]->setGeometry(valueLeft, 18 + row * 19, 236 - valueLeft, 17);
   }

@@ -78,6 +78,7 @@ void TMainForm::FillAlbumBox() {
   WidenDropDownToItems(*Album);
   AlbumGroup->setTitle(CountCaption("Альбом", Album->count()));
   Album->setCurrentIndex(0);
+  Album->lineEdit()->setCursorPosition(0);  // a long title shows its beginning
 }
 
 void TMainForm::FillTrackList() {

@@ -22,7 +22,10 @@ void TMainForm::ConnectSelectionFlow() {
             ArtistChange();
           }));
   connect(Artist->lineEdit(), &QLineEdit::textEdited, this, Guarded([this] { ArtistChange(); }));
-  connect(Album, &QComboBox::activated, this, Guarded([this] { AlbumChange(); }));
+  connect(Album, &QComboBox::activated, this, Guarded([this] {
+            Album->lineEdit()->setCursorPosition(0);
+            AlbumChange();
+          }));
   connect(Album->lineEdit(), &QLineEdit::textEdited, this, Guarded([this] { AlbumChange(); }));
   connect(Track, &QListWidget::currentRowChanged, this, Guarded([this] { TrackClick(); }));
   connect(Track, &QListWidget::itemClicked, this, Guarded([this] { TrackClick(); }));

@@ -13,6 +13,7 @@
 
 #include "main_form_harness.h"
 #include "ui/app/cover_label.h"
+#include "ui/app/elided_label.h"
 #include "ui/app/text_list_box.h"
 #include "ui/pages/view/text_view.h"
 
@@ -29,6 +30,7 @@ class SelectionFlowTest : public QObject {
   void ArtistChoiceOrdersAlbumsByYear();
   void AlbumsShowTheirTracksInformationAndCover_data();
   void AlbumsShowTheirTracksInformationAndCover();
+  void LongAlbumTitleShowsItsBeginning();
   void TrackClicksShowPagesAndIgnoreTheSameTrack();
   void MouseClickOnATrackShowsIt();
   void SeparatorLineClearsTheTextAndSaving();
@@ -124,6 +126,21 @@ void SelectionFlowTest::AlbumsShowTheirTracksInformationAndCover() {
   QCOMPARE(harness_->State().CurrentTrackIndex, -1);
   // The cover passed through the temporary file, which is gone again.
   QVERIFY(!std::filesystem::exists(harness_->State().TempImageFile));
+}
+
+void SelectionFlowTest::LongAlbumTitleShowsItsBeginning() {
+  zelvo::TMainForm& form = harness_->OpenShown();
+  harness_->ChooseArtist("Группа");
+  harness_->ChooseAlbum("Второй");
+  QCOMPARE(form.Album->lineEdit()->cursorPosition(), 0);
+  // The title label keeps the whole text and draws what fits, ending in an ellipsis.
+  const auto* title = qobject_cast<zelvo::ElidedLabel*>(form.AlL2);
+  QVERIFY(title != nullptr);
+  QCOMPARE(title->text(), QString("Второй альбом с очень длинным ..."));
+  const QString shown = title->ShownText();
+  QVERIFY(shown.endsWith(QChar(0x2026)));
+  QVERIFY(title->fontMetrics().horizontalAdvance(shown) <= title->contentsRect().width());
+  QVERIFY(title->text().startsWith(shown.chopped(1)));
 }
 
 void SelectionFlowTest::TrackClicksShowPagesAndIgnoreTheSameTrack() {
