@@ -2,15 +2,15 @@
 
 namespace zelvo::pack {
 
-ParsedArgs::ParsedArgs(const std::vector<std::string>& args, const OptionSpec& spec, std::size_t minPositional,
+ParsedArgs::ParsedArgs(const std::vector<std::string>& args, const KnownOptions& known, std::size_t minPositional,
                        std::size_t maxPositional) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
       positional_.push_back(arg);
-    } else if (spec.FlagOptions.count(arg)) {
+    } else if (known.FlagOptions.count(arg)) {
       flags_.insert(arg);
-    } else if (spec.ValueOptions.count(arg)) {
+    } else if (known.ValueOptions.count(arg)) {
       if (i + 1 >= args.size()) throw UsageError("option " + arg + " needs a value");
       values_[arg] = args[++i];
     } else {

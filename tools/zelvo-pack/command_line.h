@@ -21,7 +21,7 @@ class PackError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct OptionSpec {
+struct KnownOptions {
   std::set<std::string> ValueOptions;  // take the next argument as value
   std::set<std::string> FlagOptions;   // stand alone
 };
@@ -30,7 +30,7 @@ class ParsedArgs {
  public:
   // Throws UsageError for an unknown option, a missing option value, or a count of
   // positional arguments outside [minPositional, maxPositional].
-  ParsedArgs(const std::vector<std::string>& args, const OptionSpec& spec, std::size_t minPositional,
+  ParsedArgs(const std::vector<std::string>& args, const KnownOptions& known, std::size_t minPositional,
              std::size_t maxPositional);
 
   const std::string& Positional(std::size_t index) const { return positional_.at(index); }
