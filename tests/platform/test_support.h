@@ -1,27 +1,16 @@
 #pragma once
-// Shared pieces of the platform tests: a private temporary folder and a helper process
-// talked to through its standard input and output.
+// The platform tests' helper process, talked to through its standard input and output;
+// their temporary folders and file access come from the shared test support.
 #include <sys/types.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
+
 namespace zelvo::test {
-
-// A fresh folder removed with everything in it at the end of the test.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // The test helper program (see platform_test_helper.cpp) running as a child process.
 class HelperProcess {
@@ -44,8 +33,5 @@ class HelperProcess {
   int toChild_ = -1;
   int fromChild_ = -1;
 };
-
-std::string ReadFile(const std::filesystem::path& file);
-void WriteFile(const std::filesystem::path& file, const std::string& bytes);
 
 }  // namespace zelvo::test

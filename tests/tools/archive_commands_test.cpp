@@ -22,7 +22,7 @@ class ArchiveCommands : public ::testing::Test {
 
 TEST_F(ArchiveCommands, CreateAddListCatDeleteVerifyRoundTrip) {
   ASSERT_EQ(RunPack({"create", Archive()}).Code, 0);
-  EXPECT_EQ(ReadBytes(Archive()), std::string("ZELVO\0\0\0\x10\0\0\0\0\0\0\0", 16));
+  EXPECT_EQ(ReadFile(Archive()), std::string("ZELVO\0\0\0\x10\0\0\0\0\0\0\0", 16));
 
   const std::string binary("a\0b\r\nc", 6);
   ASSERT_EQ(RunPack({"add", Archive(), MakeFile("one.bin", binary), "--prefix", "Text/Пушкин/"}).Code, 0);
@@ -38,7 +38,7 @@ TEST_F(ArchiveCommands, CreateAddListCatDeleteVerifyRoundTrip) {
 
   ASSERT_EQ(RunPack({"delete", Archive(), "Text/Пушкин/one.bin"}).Code, 0);
   EXPECT_EQ(RunPack({"list", Archive()}).Out, "16\t5\tвторой\n");
-  EXPECT_EQ(ReadBytes(Archive()).size(), 16u + 5u + 128u);
+  EXPECT_EQ(ReadFile(Archive()).size(), 16u + 5u + 128u);
   EXPECT_EQ(RunPack({"cat", Archive(), "второй"}).Out, "hello");
 
   const PackRun verify = RunPack({"verify", Archive()});
@@ -52,7 +52,7 @@ TEST_F(ArchiveCommands, CreateAddListCatDeleteVerifyRoundTrip) {
 TEST_F(ArchiveCommands, RefusalsLeaveTheArchiveAsItWas) {
   ASSERT_EQ(RunPack({"create", Archive()}).Code, 0);
   ASSERT_EQ(RunPack({"add", Archive(), MakeFile("a.txt", "A")}).Code, 0);
-  const std::string before = ReadBytes(Archive());
+  const std::string before = ReadFile(Archive());
   struct Case {
     std::string What;
     std::vector<std::string> Args;
@@ -72,7 +72,7 @@ TEST_F(ArchiveCommands, RefusalsLeaveTheArchiveAsItWas) {
     const PackRun run = RunPack(c.Args);
     EXPECT_EQ(run.Code, 1) << c.What;
     EXPECT_NE(run.Err.find(c.Message), std::string::npos) << c.What << ": " << run.Err;
-    EXPECT_EQ(ReadBytes(Archive()), before) << c.What;
+    EXPECT_EQ(ReadFile(Archive()), before) << c.What;
   }
 }
 
@@ -146,10 +146,10 @@ TEST_F(ArchiveCommands, ExtractWritesAllEntriesOrOneFolder) {
                                           {"Images/c.jpg", "JPEG"}}));
   const PackRun all = RunPack({"extract", Archive(), (dir_.Path() / "all").string()});
   ASSERT_EQ(all.Code, 0) << all.Err;
-  EXPECT_EQ(ReadBytes(dir_.Path() / "all" / "version"), "2.1\r\n");
-  EXPECT_EQ(ReadBytes(dir_.Path() / "all" / "Text" / "Абв" / "info"), "<p>");
-  EXPECT_EQ(ReadBytes(dir_.Path() / "all" / "Text" / "Абв" / "А" / "x.zelvo"), std::string("\0\1", 2));
-  EXPECT_EQ(ReadBytes(dir_.Path() / "all" / "Images" / "c.jpg"), "JPEG");
+  EXPECT_EQ(ReadFile(dir_.Path() / "all" / "version"), "2.1\r\n");
+  EXPECT_EQ(ReadFile(dir_.Path() / "all" / "Text" / "Абв" / "info"), "<p>");
+  EXPECT_EQ(ReadFile(dir_.Path() / "all" / "Text" / "Абв" / "А" / "x.zelvo"), std::string("\0\1", 2));
+  EXPECT_EQ(ReadFile(dir_.Path() / "all" / "Images" / "c.jpg"), "JPEG");
 
   const PackRun folder = RunPack({"extract", Archive(), (dir_.Path() / "one").string(), "text/абв"});
   ASSERT_EQ(folder.Code, 0) << folder.Err;
@@ -159,7 +159,7 @@ TEST_F(ArchiveCommands, ExtractWritesAllEntriesOrOneFolder) {
   EXPECT_FALSE(fs::exists(dir_.Path() / "one" / "Images"));
 
   ASSERT_EQ(RunPack({"extract", Archive(), (dir_.Path() / "slash").string(), "Images/"}).Code, 0);
-  EXPECT_EQ(ReadBytes(dir_.Path() / "slash" / "Images" / "c.jpg"), "JPEG");
+  EXPECT_EQ(ReadFile(dir_.Path() / "slash" / "Images" / "c.jpg"), "JPEG");
 }
 
 // An archive may come from anyone: a name must never lead a write out of the target.

@@ -191,10 +191,10 @@ TEST_F(BuildLibrary, RefusesWhatTheLibraryCannotHold) {
 
 TEST_F(BuildLibrary, AFailedBuildKeepsTheEarlierLibrary) {
   ASSERT_EQ(Build().Code, 0);
-  const std::string before = ReadBytes(Out());
+  const std::string before = ReadFile(Out());
   WriteFile(TrackFile(), Utf8File(TrackWith(9, "♫")));
   EXPECT_EQ(Build().Code, 1);
-  EXPECT_EQ(ReadBytes(Out()), before);
+  EXPECT_EQ(ReadFile(Out()), before);
   EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "out"), fs::directory_iterator()), 1);
 }
 

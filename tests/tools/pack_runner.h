@@ -6,13 +6,16 @@
 #include <vector>
 
 #include "core/archive/archive_test_support.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace zelvo::testing {
 
 using archive_test::EncodeArchive;
 using archive_test::Int32;
-using archive_test::ReadBytes;
-using archive_test::TempFolder;
+using test::ReadFile;
+using test::TempFolder;
+using test::WriteFile;
 
 struct PackRun {
   int Code = -1;
@@ -21,8 +24,5 @@ struct PackRun {
 };
 
 PackRun RunPack(const std::vector<std::string>& args);
-
-// Writes a file, creating its folders first.
-void WriteFile(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace zelvo::testing

@@ -1,29 +1,12 @@
 #pragma once
-// Helpers for the archive tests: a temporary folder, whole-file access, and an encoder of
-// archive bytes written independently of the code under test, straight from the layout.
+// An encoder of archive bytes for the archive tests, written independently of the code
+// under test, straight from the layout.
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zelvo::archive_test {
-
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-  std::filesystem::path File(std::string_view name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
-
-std::string ReadBytes(const std::filesystem::path& file);
-void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
 
 std::string Int32(std::int32_t value);
 std::int32_t Int32At(std::string_view bytes, std::size_t at);

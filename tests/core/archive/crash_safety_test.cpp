@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "archive_test_support.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 #include "core/library/archive/file_io.h"
 #include "core/library/archive/pak_file.h"
 #include "core/library/archive/rollback_journal.h"
@@ -17,9 +19,9 @@ namespace {
 
 using archive_io::FaultKind;
 using archive_test::EncodeArchive;
-using archive_test::ReadBytes;
+using test::ReadFile;
 using archive_test::TestEntry;
-using archive_test::WriteBytes;
+using test::WriteFile;
 
 struct Operation {
   const char* title;
@@ -47,13 +49,13 @@ class CrashSafetyTest : public ::testing::Test {
 
   // Runs the operation without faults; gives the resulting bytes and the changes it made.
   std::pair<std::string, int> Reference(const Operation& operation) {
-    WriteBytes(file_, EncodeArchive(operation.start));
+    WriteFile(file_, EncodeArchive(operation.start));
     TPAKFile archive;
     EXPECT_TRUE(archive.OpenArchive(file_, OpenMode::ReadWrite));
     archive_io::ClearFaults();
     operation.run(archive);
     const int changes = archive_io::ChangesCounted();
-    return {ReadBytes(file_), changes};
+    return {ReadFile(file_), changes};
   }
 
   // Reopens the archive as the next run of the program would and returns its bytes.
@@ -61,11 +63,11 @@ class CrashSafetyTest : public ::testing::Test {
     TPAKFile archive;
     EXPECT_TRUE(archive.OpenArchive(file_, OpenMode::ReadWrite));
     EXPECT_FALSE(std::filesystem::exists(archive_io::JournalPathFor(file_)));
-    return ReadBytes(file_);
+    return ReadFile(file_);
   }
 
-  archive_test::TempFolder folder_;
-  std::filesystem::path file_ = folder_.File("zelvo.dat");
+  test::TempFolder folder_;
+  std::filesystem::path file_ = folder_ / "zelvo.dat";
 };
 
 TEST_F(CrashSafetyTest, EveryInterruptedChangeLeavesTheArchiveBeforeOrAfter) {
@@ -77,7 +79,7 @@ TEST_F(CrashSafetyTest, EveryInterruptedChangeLeavesTheArchiveBeforeOrAfter) {
       for (int n = 1; n <= changes; ++n) {
         SCOPED_TRACE(std::string(operation.title) + (kind == FaultKind::Fail ? ", failing" : ", crashing") +
                      " at change " + std::to_string(n));
-        WriteBytes(file_, before);
+        WriteFile(file_, before);
         TPAKFile archive;
         ASSERT_TRUE(archive.OpenArchive(file_, OpenMode::ReadWrite));
         archive_io::InjectFault(n, kind);
@@ -98,7 +100,7 @@ TEST_F(CrashSafetyTest, EveryInterruptedChangeLeavesTheArchiveBeforeOrAfter) {
         archive_io::ClearFaults();
         if (kind == FaultKind::Fail && failed) {
           // Rolled back at once: the archive stays open and usable as it was.
-          EXPECT_EQ(ReadBytes(file_), before);
+          EXPECT_EQ(ReadFile(file_), before);
           EXPECT_EQ(archive.EntryCount(), static_cast<int>(operation.start.size()));
           if (!operation.start.empty()) {
             EXPECT_EQ(archive.ReadEntry(0), operation.start[0].data);
@@ -114,12 +116,12 @@ TEST_F(CrashSafetyTest, EveryInterruptedChangeLeavesTheArchiveBeforeOrAfter) {
 TEST_F(CrashSafetyTest, ChangeSucceedsOnceTheFaultLiesBeyondIt) {
   for (const Operation& operation : Operations()) {
     const auto [after, changes] = Reference(operation);
-    WriteBytes(file_, EncodeArchive(operation.start));
+    WriteFile(file_, EncodeArchive(operation.start));
     TPAKFile archive;
     ASSERT_TRUE(archive.OpenArchive(file_, OpenMode::ReadWrite));
     archive_io::InjectFault(changes + 1, FaultKind::Crash);
     EXPECT_NO_THROW(operation.run(archive)) << operation.title;
-    EXPECT_EQ(ReadBytes(file_), after) << operation.title;
+    EXPECT_EQ(ReadFile(file_), after) << operation.title;
   }
 }
 
@@ -128,7 +130,7 @@ TEST_F(CrashSafetyTest, CrashWhileUndoingAnInterruptedChangeIsUndoneNextTime) {
   const auto [after, changes] = Reference(removeMiddle);
   const std::string before = EncodeArchive(removeMiddle.start);
   // Crash at the archive's final sync: the archive is rewritten, its journal complete.
-  WriteBytes(file_, before);
+  WriteFile(file_, before);
   {
     TPAKFile archive;
     ASSERT_TRUE(archive.OpenArchive(file_, OpenMode::ReadWrite));
@@ -137,14 +139,14 @@ TEST_F(CrashSafetyTest, CrashWhileUndoingAnInterruptedChangeIsUndoneNextTime) {
     archive_io::ClearFaults();
   }
   const auto journalPath = archive_io::JournalPathFor(file_);
-  const std::string crashed = ReadBytes(file_);
-  const std::string journal = ReadBytes(journalPath);
+  const std::string crashed = ReadFile(file_);
+  const std::string journal = ReadFile(journalPath);
   ASSERT_EQ(crashed, after);
 
   for (int n = 1;; ++n) {
     SCOPED_TRACE("crashing the undo at change " + std::to_string(n));
-    WriteBytes(file_, crashed);
-    WriteBytes(journalPath, journal);
+    WriteFile(file_, crashed);
+    WriteFile(journalPath, journal);
     archive_io::InjectFault(n, FaultKind::Crash);
     bool opened = false;
     try {
@@ -166,7 +168,7 @@ TEST_F(CrashSafetyTest, CrashWhileUndoingAnInterruptedChangeIsUndoneNextTime) {
 TEST_F(CrashSafetyTest, JournalOfAFileSinceReplacedIsNotPlayedOntoTheNewOne) {
   const Operation removeFirst = Operations()[3];
   const int changes = Reference(removeFirst).second;
-  WriteBytes(file_, EncodeArchive(removeFirst.start));
+  WriteFile(file_, EncodeArchive(removeFirst.start));
   {
     TPAKFile archive;
     ASSERT_TRUE(archive.OpenArchive(file_, OpenMode::ReadWrite));
@@ -177,8 +179,8 @@ TEST_F(CrashSafetyTest, JournalOfAFileSinceReplacedIsNotPlayedOntoTheNewOne) {
   ASSERT_TRUE(std::filesystem::exists(archive_io::JournalPathFor(file_)));
   // A fresh library put in its place, as an installer would.
   const std::string fresh = EncodeArchive({{"version", "2.1\r\n"}});
-  const auto download = folder_.File("download.tmp");
-  WriteBytes(download, fresh);
+  const auto download = folder_ / "download.tmp";
+  WriteFile(download, fresh);
   std::filesystem::rename(download, file_);
   EXPECT_EQ(Reopened(), fresh);
 }
@@ -187,20 +189,20 @@ TEST_F(CrashSafetyTest, UnfinishedOrDamagedJournalIsDiscardedWithoutTouchingTheA
   const std::string bytes = EncodeArchive(kThree);
   const std::string journals[] = {"", "ZELVOJNL", std::string(40, '\xff'), "ZELVOJNL" + std::string(100, '\0')};
   for (const std::string& journal : journals) {
-    WriteBytes(file_, bytes);
-    WriteBytes(archive_io::JournalPathFor(file_), journal);
+    WriteFile(file_, bytes);
+    WriteFile(archive_io::JournalPathFor(file_), journal);
     EXPECT_EQ(Reopened(), bytes);
   }
 }
 
 TEST_F(CrashSafetyTest, JournalOfAnotherProcessStillChangingTheArchiveIsLeftAlone) {
-  WriteBytes(file_, EncodeArchive(kThree));
+  WriteFile(file_, EncodeArchive(kThree));
   TPAKFile changing;
   ASSERT_TRUE(changing.OpenArchive(file_, OpenMode::ReadWrite));
-  WriteBytes(archive_io::JournalPathFor(file_), "in progress");
+  WriteFile(archive_io::JournalPathFor(file_), "in progress");
   TPAKFile second;
   EXPECT_THROW(second.OpenArchive(file_, OpenMode::ReadOnly), ArchiveError);
-  EXPECT_EQ(ReadBytes(archive_io::JournalPathFor(file_)), "in progress");
+  EXPECT_EQ(ReadFile(archive_io::JournalPathFor(file_)), "in progress");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "archive_test_support.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 #include "core/library/archive/pak_file.h"
 
 namespace zelvo {
@@ -14,10 +16,10 @@ namespace {
 using archive_test::EncodeArchive;
 using archive_test::Header;
 using archive_test::Int32;
-using archive_test::ReadBytes;
+using test::ReadFile;
 using archive_test::Record;
 using archive_test::TestEntry;
-using archive_test::WriteBytes;
+using test::WriteFile;
 
 const std::string kMagic("ZELVO\0", 6);
 constexpr std::int32_t kMax = INT32_MAX;
@@ -35,11 +37,11 @@ std::string WithRecord(std::int32_t offset, std::int32_t length) {
 class HostileArchiveTest : public ::testing::Test {
  protected:
   std::filesystem::path Write(const std::string& bytes) {
-    WriteBytes(file_, bytes);
+    WriteFile(file_, bytes);
     return file_;
   }
-  archive_test::TempFolder folder_;
-  std::filesystem::path file_ = folder_.File("zelvo.dat");
+  test::TempFolder folder_;
+  std::filesystem::path file_ = folder_ / "zelvo.dat";
 };
 
 TEST_F(HostileArchiveTest, OpeningAnArchiveThatCannotBeReadSafelyIsAnError) {
@@ -62,7 +64,7 @@ TEST_F(HostileArchiveTest, OpeningAnArchiveThatCannotBeReadSafelyIsAnError) {
     TPAKFile archive;
     EXPECT_THROW(archive.OpenArchive(Write(c.bytes), OpenMode::ReadWrite), ArchiveError) << c.title;
     EXPECT_FALSE(archive.IsOpen()) << c.title;
-    EXPECT_EQ(ReadBytes(file_), c.bytes) << c.title;
+    EXPECT_EQ(ReadFile(file_), c.bytes) << c.title;
   }
 }
 
@@ -84,7 +86,7 @@ TEST_F(HostileArchiveTest, ReadableButIrregularArchivesAreReadButNotChanged) {
     EXPECT_NO_THROW(archive.ReadEntry(archive.EntryCount() - 1));
     EXPECT_THROW(archive.AddEntry("c", "", "cc"), ArchiveError);
     EXPECT_THROW(archive.DeleteEntry(0), ArchiveError);
-    EXPECT_EQ(ReadBytes(file_), c.bytes);
+    EXPECT_EQ(ReadFile(file_), c.bytes);
   }
 }
 
@@ -100,7 +102,7 @@ TEST_F(HostileArchiveTest, ArchiveDamagedAfterOpeningGivesErrorsOnRead) {
 TEST_F(HostileArchiveTest, AddingBeyondTwoGigabytesIsRefused) {
   // A sparse file: one entry filling the data area up to just below 2 GB.
   const std::int32_t directoryOffset = kMax - 300;
-  WriteBytes(file_, Header(kMagic, directoryOffset, 128));
+  WriteFile(file_, Header(kMagic, directoryOffset, 128));
   std::filesystem::resize_file(file_, static_cast<std::uintmax_t>(directoryOffset));
   {
     std::ofstream out(file_, std::ios::binary | std::ios::app);
@@ -135,7 +137,7 @@ void UseEverything(const std::filesystem::path& file, const std::filesystem::pat
 TEST_F(HostileArchiveTest, MutatedArchivesGiveResultsOrArchiveErrors) {
   const std::string valid =
       EncodeArchive({{"Text/A/info", "info"}, {"Text/A/B/x.zelvo", "scrambled"}, {"Images/c.jpg", ""}});
-  const auto scratch = folder_.File("extracted");
+  const auto scratch = folder_ / "extracted";
   // Every header byte and every offset and length byte of the records, with values that
   // turn numbers negative, huge, zero or slightly off; a few name bytes too.
   std::vector<std::size_t> positions;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "archive_test_support.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 #include "core/library/archive/pak_file.h"
 #include "core/text/cp1251.h"
 
@@ -16,7 +18,7 @@ class ListArchiveDirTest : public ::testing::Test {
   void Open(const std::vector<std::string>& names) {
     std::vector<TestEntry> entries;
     for (const std::string& name : names) entries.push_back({Utf8ToCp1251(name), ""});
-    archive_test::WriteBytes(file_, EncodeArchive(entries));
+    test::WriteFile(file_, EncodeArchive(entries));
     ASSERT_TRUE(archive_.OpenArchive(file_, OpenMode::ReadOnly));
   }
   List Listed(const std::string& folder, const std::string& mode) {
@@ -27,8 +29,8 @@ class ListArchiveDirTest : public ::testing::Test {
     return names;
   }
 
-  archive_test::TempFolder folder_;
-  std::filesystem::path file_ = folder_.File("zelvo.dat");
+  test::TempFolder folder_;
+  std::filesystem::path file_ = folder_ / "zelvo.dat";
   TPAKFile archive_;
 };
 

@@ -5,6 +5,8 @@
 #include <random>
 
 #include "archive_test_support.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 #include "core/library/archive/name_index.h"
 #include "core/library/archive/pak_file.h"
 #include "core/text/case_fold.h"
@@ -49,9 +51,9 @@ TEST(NameIndexTest, AgreesWithAPlainScanWhileNamesAreAppended) {
 }
 
 TEST(NameIndexTest, ArchiveLookupAgreesWithAPlainScanAcrossAddsAndDeletes) {
-  archive_test::TempFolder folder;
-  const auto file = folder.File("zelvo.dat");
-  archive_test::WriteBytes(file, "");
+  test::TempFolder folder;
+  const auto file = folder / "zelvo.dat";
+  test::WriteFile(file, "");
   TPAKFile archive;
   ASSERT_TRUE(archive.OpenArchive(file, OpenMode::ReadWrite));
   std::mt19937 random(11);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "archive_test_support.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 #include "core/library/archive/pak_file.h"
 #include "core/text/cp1251.h"
 
@@ -16,16 +18,16 @@ namespace {
 
 using archive_test::EncodeArchive;
 using archive_test::Header;
-using archive_test::ReadBytes;
+using test::ReadFile;
 using archive_test::Record;
 using archive_test::TestEntry;
-using archive_test::WriteBytes;
+using test::WriteFile;
 
 class PakFileTest : public ::testing::Test {
  protected:
   std::filesystem::path Create(std::string_view bytes, std::string_view name = "zelvo.dat") {
-    const std::filesystem::path file = folder_.File(name);
-    WriteBytes(file, bytes);
+    const std::filesystem::path file = folder_ / name;
+    WriteFile(file, bytes);
     return file;
   }
   std::filesystem::path OpenNew(const std::vector<TestEntry>& entries, OpenMode mode = OpenMode::ReadWrite) {
@@ -34,7 +36,7 @@ class PakFileTest : public ::testing::Test {
     return file;
   }
 
-  archive_test::TempFolder folder_;
+  test::TempFolder folder_;
   TPAKFile archive_;
 };
 
@@ -53,20 +55,20 @@ TEST_F(PakFileTest, EmptyFileBecomesAFreshSixteenByteArchive) {
   const auto file = Create("");
   ASSERT_TRUE(archive_.OpenArchive(file, OpenMode::ReadWrite));
   EXPECT_EQ(archive_.EntryCount(), 0);
-  EXPECT_EQ(ReadBytes(file), Header(std::string("ZELVO\0", 6), 16, 0));
+  EXPECT_EQ(ReadFile(file), Header(std::string("ZELVO\0", 6), 16, 0));
 }
 
 TEST_F(PakFileTest, EmptyFileOpenedReadOnlyIsAnErrorAndStaysEmpty) {
   const auto file = Create("");
   EXPECT_THROW(archive_.OpenArchive(file, OpenMode::ReadOnly), ArchiveError);
-  EXPECT_EQ(ReadBytes(file), "");
+  EXPECT_EQ(ReadFile(file), "");
 }
 
 TEST_F(PakFileTest, AddingWritesDataThenTheWholeDirectory) {
   const auto file = OpenNew({});
   archive_.AddEntry("a", "X/", "abc");
   archive_.AddEntry("b", "X/", "hello");
-  const std::string bytes = ReadBytes(file);
+  const std::string bytes = ReadFile(file);
   EXPECT_EQ(bytes.size(), 16u + 3 + 5 + 256);
   EXPECT_EQ(bytes, EncodeArchive({{"X/a", "abc"}, {"X/b", "hello"}}));
   EXPECT_EQ(archive_.Names(), (std::vector<std::string>{"X/a", "X/b"}));
@@ -86,7 +88,7 @@ TEST_F(PakFileTest, DeletingCompactsDataAndDirectory) {
 
     std::vector<TestEntry> left = entries;
     left.erase(left.begin() + index);
-    EXPECT_EQ(ReadBytes(file), EncodeArchive(left));
+    EXPECT_EQ(ReadFile(file), EncodeArchive(left));
     ASSERT_EQ(archive.EntryCount(), static_cast<int>(left.size()));
     for (std::size_t i = 0; i < left.size(); ++i) {
       EXPECT_EQ(archive.Names()[i], left[i].name);
@@ -99,7 +101,7 @@ TEST_F(PakFileTest, DeletingCompactsDataAndDirectory) {
 TEST_F(PakFileTest, DeletingTheFirstOfTwoLeavesTheSecondAtSixteen) {
   const auto file = OpenNew({{"X/a", "abc"}, {"X/b", "hello"}});
   EXPECT_TRUE(archive_.DeleteEntry("x/A"));
-  EXPECT_EQ(ReadBytes(file).size(), 16u + 5 + 128);
+  EXPECT_EQ(ReadFile(file).size(), 16u + 5 + 128);
   EXPECT_EQ(archive_.Record(0).Offset, 16);
   EXPECT_FALSE(archive_.DeleteEntry("X/a"));
 }
@@ -113,13 +115,13 @@ TEST_F(PakFileTest, ChangesKeepReservedHeaderBytesAndOldRecordsAsRead) {
   ASSERT_TRUE(archive_.OpenArchive(file, OpenMode::ReadWrite));
   archive_.AddEntry("new", "", "n");
   archive_.DeleteEntry("new");
-  EXPECT_EQ(ReadBytes(file), bytes);
+  EXPECT_EQ(ReadFile(file), bytes);
 }
 
 TEST_F(PakFileTest, NewRecordsAreZeroAfterTheName) {
   const auto file = OpenNew({});
   archive_.AddEntry("name", "", "x");
-  EXPECT_EQ(ReadBytes(file).substr(17, 128), Record("name", 16, 1));
+  EXPECT_EQ(ReadFile(file).substr(17, 128), Record("name", 16, 1));
 }
 
 TEST_F(PakFileTest, ReadsEntriesByIndexAndName) {
@@ -154,7 +156,7 @@ TEST_F(PakFileTest, NamesLongerThan119BytesAreRefusedWithoutChange) {
   const std::string longest(119, 'n');
   archive_.AddEntry(longest, "", "x");
   EXPECT_EQ(archive_.Names().back(), longest);
-  const std::string before = ReadBytes(file);
+  const std::string before = ReadFile(file);
   try {
     archive_.AddEntry(std::string(118, 'n'), "Text/", "x");
     FAIL() << "a 123-byte name was accepted";
@@ -162,7 +164,7 @@ TEST_F(PakFileTest, NamesLongerThan119BytesAreRefusedWithoutChange) {
     EXPECT_NE(std::string(error.what()).find("119"), std::string::npos) << error.what();
   }
   EXPECT_THROW(archive_.AddEntry(std::string("a\0b", 3), "", "x"), ArchiveError);
-  EXPECT_EQ(ReadBytes(file), before);
+  EXPECT_EQ(ReadFile(file), before);
   EXPECT_EQ(archive_.EntryCount(), 2);
 }
 
@@ -228,10 +230,10 @@ TEST_F(PakFileTest, RecognisesOnlyItsOwnMagicAndRefusesTheCompressedKind) {
 }
 
 TEST_F(PakFileTest, FilesThatCannotBeArchivesAreErrors) {
-  EXPECT_THROW(archive_.OpenArchive(folder_.File("missing.dat"), OpenMode::ReadOnly), ArchiveError);
+  EXPECT_THROW(archive_.OpenArchive(folder_ / "missing.dat", OpenMode::ReadOnly), ArchiveError);
   EXPECT_THROW(archive_.OpenArchive(Create(std::string("ZELVO\0\0\0\x10\0", 10)), OpenMode::ReadOnly), ArchiveError);
   EXPECT_THROW(archive_.OpenArchive(folder_.Path(), OpenMode::ReadOnly), ArchiveError);
-  const auto fifo = folder_.File("pipe");
+  const auto fifo = folder_ / "pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_THROW(archive_.OpenArchive(fifo, OpenMode::ReadOnly), ArchiveError);  // and no hang
   EXPECT_THROW(archive_.AddEntryFromFile(fifo, ""), ArchiveError);
@@ -240,22 +242,22 @@ TEST_F(PakFileTest, FilesThatCannotBeArchivesAreErrors) {
 
 TEST_F(PakFileTest, ReadOnlyArchiveRefusesChanges) {
   const auto file = OpenNew({{"a", "1"}}, OpenMode::ReadOnly);
-  const std::string before = ReadBytes(file);
+  const std::string before = ReadFile(file);
   EXPECT_THROW(archive_.AddEntry("b", "", "2"), ArchiveError);
   EXPECT_THROW(archive_.DeleteEntry(0), ArchiveError);
-  EXPECT_EQ(ReadBytes(file), before);
+  EXPECT_EQ(ReadFile(file), before);
 }
 
 TEST_F(PakFileTest, AddsAFileFromDiskUnderItsOwnName) {
   OpenNew({});
-  EXPECT_FALSE(archive_.AddEntryFromFile(folder_.File("absent"), "update/"));
+  EXPECT_FALSE(archive_.AddEntryFromFile(folder_ / "absent", "update/"));
   EXPECT_EQ(archive_.EntryCount(), 0);
 
-  const auto disk = folder_.File("Дата 2020");
-  WriteBytes(disk, "");
+  const auto disk = folder_ / "Дата 2020";
+  WriteFile(disk, "");
   ASSERT_TRUE(archive_.AddEntryFromFile(disk, "update/"));
-  WriteBytes(folder_.File("score"), "1\r\n2\r\n3\r\n");
-  ASSERT_TRUE(archive_.AddEntryFromFile(folder_.File("score"), ""));
+  WriteFile(folder_ / "score", "1\r\n2\r\n3\r\n");
+  ASSERT_TRUE(archive_.AddEntryFromFile(folder_ / "score", ""));
   EXPECT_EQ(archive_.Names(), (std::vector<std::string>{Utf8ToCp1251("update/Дата 2020"), "score"}));
   EXPECT_EQ(archive_.ReadEntry("score"), "1\r\n2\r\n3\r\n");
   EXPECT_THROW(archive_.AddEntryFromFile(folder_.Path(), ""), ArchiveError);
@@ -263,26 +265,26 @@ TEST_F(PakFileTest, AddsAFileFromDiskUnderItsOwnName) {
 
 TEST_F(PakFileTest, ExtractsAnEntryReplacingTheTarget) {
   OpenNew({{"Images/a.jpg", "JPEG"}, {"empty", ""}});
-  const auto target = folder_.File("out.jpg");
-  WriteBytes(target, "old content that is longer");
+  const auto target = folder_ / "out.jpg";
+  WriteFile(target, "old content that is longer");
   EXPECT_TRUE(archive_.ExtractEntry("images/A.JPG", target));
-  EXPECT_EQ(ReadBytes(target), "JPEG");
+  EXPECT_EQ(ReadFile(target), "JPEG");
   EXPECT_TRUE(archive_.ExtractEntry(1, target));
-  EXPECT_EQ(ReadBytes(target), "");
+  EXPECT_EQ(ReadFile(target), "");
 
   EXPECT_FALSE(archive_.ExtractEntry("absent", target));
   EXPECT_FALSE(archive_.ExtractEntry(2, target));
   EXPECT_FALSE(archive_.ExtractEntry(0, ""));
-  EXPECT_THROW(archive_.ExtractEntry(0, folder_.File("no-folder") / "x.jpg"), ArchiveError);
+  EXPECT_THROW(archive_.ExtractEntry(0, folder_ / "no-folder" / "x.jpg"), ArchiveError);
 }
 
 TEST_F(PakFileTest, FailedExtractionLeavesTheTargetAlone) {
   const auto file = OpenNew({{"a", std::string(100, 'a')}});
-  const auto target = folder_.File("out");
-  WriteBytes(target, "keep me");
+  const auto target = folder_ / "out";
+  WriteFile(target, "keep me");
   ::truncate(file.c_str(), 50);  // the entry's data is gone after opening
   EXPECT_THROW(archive_.ExtractEntry(0, target), ArchiveError);
-  EXPECT_EQ(ReadBytes(target), "keep me");
+  EXPECT_EQ(ReadFile(target), "keep me");
 }
 
 TEST_F(PakFileTest, HoldsASharedLockWhileOpen) {

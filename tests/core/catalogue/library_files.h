@@ -2,7 +2,6 @@
 // Test libraries: real archive files written into a temporary folder and opened with
 // TPAKFile. Texts are written in UTF-8 here and stored as windows-1251.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -10,9 +9,10 @@
 #include <vector>
 
 #include "bench/archive_writer.h"
-#include "core/io/atomic_file.h"
 #include "core/library/archive/pak_file.h"
 #include "core/text/cp1251.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace zelvo {
 
@@ -23,22 +23,11 @@ inline bench::ArchiveEntry E(std::string_view name, std::string_view data = {}) 
 
 class LibraryFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : test)
-      if (c == '/') c = '_';
-    dir_ = std::filesystem::temp_directory_path() / ("zelvo-catalogue-" + std::to_string(::getpid()) + "-" + test);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    archive_.CloseAll();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { archive_.CloseAll(); }
 
   std::filesystem::path WriteFile(std::string_view name, std::string_view bytes) {
-    const auto path = dir_ / std::string(name);
-    WriteFileAtomically(path, bytes);
+    const auto path = dir_ / name;
+    test::WriteFile(path, bytes);
     return path;
   }
 
@@ -50,7 +39,8 @@ class LibraryFilesTest : public ::testing::Test {
     return archive_;
   }
 
-  std::filesystem::path dir_;
+  test::TempFolder folder_;
+  const std::filesystem::path& dir_ = folder_.Path();
   TPAKFile archive_;
 };
 

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
+
+#include "support/temp_folder.h"
 
 namespace zelvo {
 namespace {
@@ -13,15 +14,8 @@ namespace fs = std::filesystem;
 
 class AtomicFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zelvo-io-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    fs::permissions(dir_, fs::perms::owner_all);
-    fs::remove_all(dir_);
-  }
-  fs::path dir_;
+  test::TempFolder folder_;
+  const fs::path& dir_ = folder_.Path();
 };
 
 TEST_F(AtomicFileTest, WritesNewFileAndReplacesOldOneKeepingItsMode) {

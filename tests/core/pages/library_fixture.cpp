@@ -1,8 +1,5 @@
 #include "library_fixture.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdint>
 #include <fstream>
 
@@ -14,15 +11,6 @@ namespace {
 
 void PutInt32(std::string& bytes, std::int32_t value) {
   for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>((static_cast<std::uint32_t>(value) >> shift) & 0xFF);
-}
-
-std::filesystem::path FreshFolder() {
-  static std::atomic<int> counter{0};
-  const auto folder = std::filesystem::temp_directory_path() /
-                      ("zelvo-pages-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
 }
 
 }  // namespace
@@ -63,7 +51,7 @@ void WriteArchive(const std::filesystem::path& file, const std::vector<std::pair
   std::ofstream(file, std::ios::binary) << header << data << records;
 }
 
-LibraryFixture::LibraryFixture() : folder_(FreshFolder()), state_(std::make_unique<AppState>()) {
+LibraryFixture::LibraryFixture() : state_(std::make_unique<AppState>()) {
   const FixtureNames& n = Names();
   const std::string artistFolder = "Text/" + n.Artist + "/";
   const std::string stored = ScrambleText(JoinLines(n.TrackLines), state_->TextKey, false);
@@ -80,12 +68,6 @@ LibraryFixture::LibraryFixture() : folder_(FreshFolder()), state_(std::make_uniq
   state_->AlbumInfo.Artist = n.Artist;
   state_->AlbumInfo.Album = n.Album;
   state_->ProgramInfo.TempPath = TempPath().string() + "/";
-}
-
-LibraryFixture::~LibraryFixture() {
-  state_.reset();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
 }
 
 }  // namespace zelvo::testing_support

@@ -9,6 +9,7 @@
 
 #include "core/app/app_state.h"
 #include "core/text/lines.h"
+#include "support/temp_folder.h"
 
 namespace zelvo::testing_support {
 
@@ -34,16 +35,13 @@ void WriteArchive(const std::filesystem::path& file, const std::vector<std::pair
 class LibraryFixture {
  public:
   LibraryFixture();
-  ~LibraryFixture();
-  LibraryFixture(const LibraryFixture&) = delete;
-  LibraryFixture& operator=(const LibraryFixture&) = delete;
 
   AppState& State() { return *state_; }
-  const std::filesystem::path& Folder() const { return folder_; }
+  const std::filesystem::path& Folder() const { return folder_.Path(); }
   std::filesystem::path TempPath() const { return folder_ / "temp"; }
 
  private:
-  std::filesystem::path folder_;
+  test::TempFolder folder_;  // outlives the state, which holds the archive open
   std::unique_ptr<AppState> state_;
 };
 

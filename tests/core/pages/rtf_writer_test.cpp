@@ -3,14 +3,14 @@
 #include "core/pages/rtf_writer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "core/text/cp1251.h"
 #include "page_test_support.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace zelvo {
 namespace {
@@ -27,16 +27,15 @@ struct ReadParagraph {
 };
 
 std::string RunUnrtfHtml(const std::string& rtf) {
-  namespace fs = std::filesystem;
-  const fs::path file = fs::temp_directory_path() / ("zelvo-rtf-" + std::to_string(::getpid()) + ".rtf");
-  std::ofstream(file, std::ios::binary) << rtf;
+  const test::TempFolder folder;
+  const std::filesystem::path file = folder / "page.rtf";
+  test::WriteFile(file, rtf);
   std::string html;
   if (FILE* pipe = ::popen(("unrtf --html '" + file.string() + "' 2>/dev/null").c_str(), "r")) {
     char buffer[4096];
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) html.append(buffer, n);
     ::pclose(pipe);
   }
-  fs::remove(file);
   return html;
 }
 
