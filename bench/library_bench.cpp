@@ -17,6 +17,7 @@
 
 #include "bench/reference_catalogue.h"
 #include "bench/synthetic_library.h"
+#include "core/library/archive/archive_listing.h"
 #include "core/library/catalogue/artist_catalogue.h"
 #include "core/library/catalogue/text_entries.h"
 
@@ -167,6 +168,56 @@ void BenchTextReading(const TPAKFile& archive, std::string_view key) {
               bytes / decode / 1e6, "memcpy of the same bytes", bytes / copy / 1e6, copy > 0 ? decode / copy : 0.0);
 }
 
+// The main window lists the artist's album folders on every artist change and the album's
+// tracks on every album change: both figures are per listing, over random artists, next to
+// the plain pass over all names (timed on a sample of the same folders, which also checks
+// that both answer alike).
+void BenchFolderListing(const std::filesystem::path& file, TPAKFile& archive, int sample) {
+  const std::vector<std::string> artists = ListArchiveDir(archive, "Text", "dir");
+  if (artists.empty()) return;
+  std::mt19937 random(7);
+  std::vector<std::string> artistFolders;
+  std::vector<std::string> albumFolders;
+  constexpr int kListings = 1000;
+  while (static_cast<int>(artistFolders.size()) < kListings) {
+    const std::string artistFolder = "Text/" + artists[random() % artists.size()];
+    const std::vector<std::string> albums = ListArchiveDir(archive, artistFolder, "dir");
+    if (albums.empty()) continue;
+    artistFolders.push_back(artistFolder);
+    albumFolders.push_back(artistFolder + "/" + albums[random() % albums.size()]);
+  }
+
+  // The index is built by the first listing after opening.
+  archive.CloseAll();
+  archive.OpenArchive(file, OpenMode::ReadOnly);
+  const double firstListing = SecondsOf([&] { ListArchiveDir(archive, artistFolders.front(), "dir"); });
+  std::printf("folder listings: %d random artists and one album of each; the plain pass timed on %d of them;\n"
+              "                 first listing after opening (builds the index) %.1f ms\n",
+              kListings, sample, Ms(firstListing));
+
+  const auto bench = [&](const char* what, const std::vector<std::string>& folders, const char* mode) {
+    std::size_t listed = 0;
+    const double indexed = BestSecondsOf(3, [&] {
+      listed = 0;
+      for (const auto& folder : folders) listed += ListArchiveDir(archive, folder, mode).size();
+    }) / static_cast<double>(folders.size());
+    const int sampled = std::min<int>(sample, static_cast<int>(folders.size()));
+    int disagreements = 0;
+    const double plain = SecondsOf([&] {
+      for (int i = 0; i < sampled; ++i) {
+        const auto& folder = folders[static_cast<std::size_t>(i)];
+        if (archive_listing::ScanArchiveDir(archive, folder, mode) != ListArchiveDir(archive, folder, mode))
+          ++disagreements;
+      }
+    }) / sampled - indexed;
+    std::printf("%-34s %10.1f us   %-30s %10.1f ms   speed-up %7.0fx   (%.1f names each; disagree: %d)\n", what,
+                indexed * 1e6, "plain pass over all names", Ms(plain), plain / indexed,
+                static_cast<double>(listed) / static_cast<double>(folders.size()), disagreements);
+  };
+  bench("ListArchiveDir, artist's folder", artistFolders, "dir");
+  bench("ListArchiveDir, album's folder", albumFolders, "file");
+}
+
 int Run(int argc, char** argv) {
   const LibrarySize size = ParseLibrarySize(argc, argv);
   const std::string key(kDefaultTextKey);
@@ -181,6 +232,7 @@ int Run(int argc, char** argv) {
     BenchOpen(file, archive);
     BenchCatalogue(file, archive, SampleSize(argc, argv));
     BenchLookups(archive);
+    BenchFolderListing(file, archive, SampleSize(argc, argv));
     BenchTextReading(archive, key);
   }
   if (!HasFlag(argc, argv, "--keep")) std::filesystem::remove(file);

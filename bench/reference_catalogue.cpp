@@ -1,9 +1,12 @@
 #include "bench/reference_catalogue.h"
 
+#include "core/library/archive/archive_listing.h"
 #include "core/text/case_fold.h"
 
 namespace zelvo::bench {
 namespace {
+
+using archive_listing::ScanArchiveDir;
 
 bool IsHidden(const SortedTextList& hiddenArtists, std::string_view artist) {
   const std::string key = UpperAscii(artist);
@@ -15,7 +18,7 @@ bool IsHidden(const SortedTextList& hiddenArtists, std::string_view artist) {
 }  // namespace
 
 std::vector<std::string> ReferenceArtists(const TPAKFile& archive) {
-  std::vector<std::string> artists = ListArchiveDir(archive, "Text", "dir");
+  std::vector<std::string> artists = ScanArchiveDir(archive, "Text", "dir");
   SortTexts(artists);
   return artists;
 }
@@ -23,8 +26,8 @@ std::vector<std::string> ReferenceArtists(const TPAKFile& archive) {
 int ReferenceTextCount(const TPAKFile& archive, std::string_view artist) {
   const std::string artistFolder = "Text/" + std::string(artist);
   int count = 0;
-  for (const auto& album : ListArchiveDir(archive, artistFolder, "dir"))
-    count += static_cast<int>(ListArchiveDir(archive, artistFolder + "/" + album, "file").size());
+  for (const auto& album : ScanArchiveDir(archive, artistFolder, "dir"))
+    count += static_cast<int>(ScanArchiveDir(archive, artistFolder + "/" + album, "file").size());
   return count;
 }
 

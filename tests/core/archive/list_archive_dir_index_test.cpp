@@ -83,7 +83,10 @@ void ExpectIndexAgrees(const archive_index::PrefixIndex& index, const std::vecto
 TEST(PrefixIndexTest, FindsExactlyTheNamesStartingWithAPrefixAcrossAppendsAndRemovals) {
   std::mt19937 random(5);
   for (int library = 0; library < 300; ++library) {
-    std::vector<std::string> names(std::uniform_int_distribution<std::size_t>(0, 30)(random));
+    // Every tenth library large enough that some folders hold few of its names and others
+    // many, since the index orders few and many found entries in different ways.
+    const std::size_t most = library % 10 == 0 ? 200 : 30;
+    std::vector<std::string> names(std::uniform_int_distribution<std::size_t>(0, most)(random));
     for (std::string& name : names) name = RandomName(random);
     archive_index::PrefixIndex index;
     index.Build(names);

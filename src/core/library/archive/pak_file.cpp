@@ -6,6 +6,7 @@
 #include "core/library/archive/archive_format.h"
 #include "core/library/archive/file_io.h"
 #include "core/library/archive/name_index.h"
+#include "core/library/archive/prefix_index.h"
 #include "core/library/archive/rollback_journal.h"
 #include "core/text/cp1251.h"
 
@@ -50,6 +51,7 @@ struct OpenedArchive {
   std::int64_t fileSize = 0;
   archive_format::Directory directory;
   mutable std::optional<archive_index::NameIndex> index;  // built on the first lookup
+  mutable std::optional<archive_index::PrefixIndex> prefixIndex;  // built on the first folder listing
 
   std::int32_t DirectoryOffset() const { return archive_format::DirectoryOffset(header); }
   std::int32_t DirectoryLength() const { return archive_format::DirectoryLength(header); }
@@ -63,6 +65,7 @@ struct OpenedArchive {
     file.ReadInto(DirectoryOffset(), records.get(), size);
     directory = archive_format::ParseDirectory({records.get(), size}, DirectoryOffset(), file.Path());
     index.reset();
+    prefixIndex.reset();
   }
 };
 
@@ -198,6 +201,13 @@ std::optional<int> TPAKFile::IndexOf(std::string_view name) const {
   return archive->index->Find(archive->directory.names, name);
 }
 
+std::vector<int> TPAKFile::EntriesStartingWith(std::string_view prefix) const {
+  const OpenedArchive* archive = impl_->active;
+  if (!archive) return {};
+  if (!archive->prefixIndex) archive->prefixIndex.emplace().Build(archive->directory.names);
+  return archive->prefixIndex->StartingWith(archive->directory.names, prefix);
+}
+
 EntryRecord TPAKFile::Record(int index) const {
   const archive_format::EntrySlot& slot = impl_->Slot(index);
   return {Names()[static_cast<std::size_t>(index)], slot.offset, slot.length};
@@ -249,7 +259,9 @@ void TPAKFile::AddEntry(std::string_view fileName, std::string_view folderPrefix
   auto& directory = archive.directory;
   directory.names.emplace_back(archive_format::RecordName(record.data()));
   directory.slots.push_back({oldOffset, static_cast<std::int32_t>(data.size())});
-  if (archive.index) archive.index->Append(directory.names, static_cast<int>(directory.names.size() - 1));
+  const int added = static_cast<int>(directory.names.size() - 1);
+  if (archive.index) archive.index->Append(directory.names, added);
+  if (archive.prefixIndex) archive.prefixIndex->Append(directory.names, added);
 }
 
 bool TPAKFile::AddEntryFromFile(const std::filesystem::path& diskFile, std::string_view folderPrefix) {
@@ -302,6 +314,7 @@ void TPAKFile::DeleteEntry(int index) {
   directory.slots.erase(directory.slots.begin() + index);
   for (auto it = directory.slots.begin() + index; it != directory.slots.end(); ++it) it->offset -= slot.length;
   archive.index.reset();
+  if (archive.prefixIndex) archive.prefixIndex->Remove(index);
 }
 
 bool TPAKFile::DeleteEntry(std::string_view name) {

@@ -89,6 +89,12 @@ class TPAKFile {
   bool ExtractEntry(std::string_view name, const std::filesystem::path& target) const;
 
  private:
+  friend std::vector<std::string> ListArchiveDir(const TPAKFile& archive, std::string_view folder,
+                                                 std::string_view mode);
+  // Indices of the entries whose names start with `prefix` after UpperText of both, in
+  // directory order; found through an index built on the first call.
+  std::vector<int> EntriesStartingWith(std::string_view prefix) const;
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

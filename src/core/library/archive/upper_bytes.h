@@ -1,0 +1,34 @@
+#pragma once
+// The byte mapping of UpperText: ASCII a-z and windows-1251 а-я (0xE0-0xFF) to capitals,
+// every other byte (ё included) unchanged. A table, since listings compare names byte by
+// byte through it millions of times.
+#include <array>
+#include <string_view>
+
+namespace zelvo::archive_text {
+
+inline constexpr std::array<unsigned char, 256> kUpperBytes = [] {
+  std::array<unsigned char, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = static_cast<unsigned char>((c >= 'a' && c <= 'z') || c >= 0xE0 ? c - 32 : c);
+  return table;
+}();
+
+inline unsigned char UpperByte(char c) { return kUpperBytes[static_cast<unsigned char>(c)]; }
+
+// Negative, zero or positive as UpperText(a) orders before, equal to or after UpperText(b),
+// comparing bytes as unsigned; nothing is copied.
+inline int CompareUpper(std::string_view a, std::string_view b) {
+  const std::size_t common = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < common; ++i) {
+    const unsigned char x = UpperByte(a[i]);
+    const unsigned char y = UpperByte(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+inline bool StartsWithUpper(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && CompareUpper(text.substr(0, prefix.size()), prefix) == 0;
+}
+
+}  // namespace zelvo::archive_text
