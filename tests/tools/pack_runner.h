@@ -5,14 +5,14 @@
 #include <string_view>
 #include <vector>
 
-#include "core/archive/archive_test_support.h"
+#include "support/archive_bytes.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
 namespace zelvo::testing {
 
-using archive_test::EncodeArchive;
-using archive_test::Int32;
+using test::EncodeArchive;
+using test::Int32;
 using test::ReadFile;
 using test::TempFolder;
 using test::WriteFile;

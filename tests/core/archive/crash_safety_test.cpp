@@ -7,29 +7,29 @@
 
 #include <functional>
 
-#include "archive_test_support.h"
-#include "support/file_bytes.h"
-#include "support/temp_folder.h"
 #include "core/library/archive/file_io.h"
 #include "core/library/archive/pak_file.h"
 #include "core/library/archive/rollback_journal.h"
+#include "support/archive_bytes.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace zelvo {
 namespace {
 
 using archive_io::FaultKind;
-using archive_test::EncodeArchive;
+using test::ArchiveEntry;
+using test::EncodeArchive;
 using test::ReadFile;
-using archive_test::TestEntry;
 using test::WriteFile;
 
 struct Operation {
   const char* title;
-  std::vector<TestEntry> start;
+  std::vector<ArchiveEntry> start;
   std::function<void(TPAKFile&)> run;
 };
 
-const std::vector<TestEntry> kThree = {{"Text/A/info", "about A"}, {"Text/A/B/x.zelvo", std::string(300, 'x')},
+const std::vector<ArchiveEntry> kThree = {{"Text/A/info", "about A"}, {"Text/A/B/x.zelvo", std::string(300, 'x')},
                                        {"score", "1\r\n1\r\n1\r\n"}};
 
 std::vector<Operation> Operations() {

@@ -5,20 +5,18 @@
 
 #include <fstream>
 
-#include "archive_test_support.h"
+#include "core/library/archive/pak_file.h"
+#include "support/archive_bytes.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
-#include "core/library/archive/pak_file.h"
 
 namespace zelvo {
 namespace {
 
-using archive_test::EncodeArchive;
-using archive_test::Header;
-using archive_test::Int32;
+using test::ArchiveHeader;
+using test::ArchiveRecord;
+using test::EncodeArchive;
 using test::ReadFile;
-using archive_test::Record;
-using archive_test::TestEntry;
 using test::WriteFile;
 
 const std::string kMagic("ZELVO\0", 6);
@@ -31,7 +29,7 @@ struct HostileCase {
 
 // One entry "a" of 4 bytes at 16; the directory at 20.
 std::string WithRecord(std::int32_t offset, std::int32_t length) {
-  return Header(kMagic, 20, 128) + "dddd" + Record("a", offset, length);
+  return ArchiveHeader(kMagic, 20, 128) + "dddd" + ArchiveRecord("a", offset, length);
 }
 
 class HostileArchiveTest : public ::testing::Test {
@@ -46,12 +44,12 @@ class HostileArchiveTest : public ::testing::Test {
 
 TEST_F(HostileArchiveTest, OpeningAnArchiveThatCannotBeReadSafelyIsAnError) {
   const HostileCase cases[] = {
-      {"directory inside the header", Header(kMagic, 8, 0)},
-      {"directory offset negative", Header(kMagic, -16, 0) + std::string(64, '\0')},
-      {"directory length negative", Header(kMagic, 16, -128)},
-      {"directory past the end", Header(kMagic, 16, 128) + Record("a", 16, 0).substr(0, 100)},
-      {"directory of 2 GB in a tiny file", Header(kMagic, 16, kMax - 16)},
-      {"offset plus length overflowing 32 bits", Header(kMagic, kMax, kMax)},
+      {"directory inside the header", ArchiveHeader(kMagic, 8, 0)},
+      {"directory offset negative", ArchiveHeader(kMagic, -16, 0) + std::string(64, '\0')},
+      {"directory length negative", ArchiveHeader(kMagic, 16, -128)},
+      {"directory past the end", ArchiveHeader(kMagic, 16, 128) + ArchiveRecord("a", 16, 0).substr(0, 100)},
+      {"directory of 2 GB in a tiny file", ArchiveHeader(kMagic, 16, kMax - 16)},
+      {"offset plus length overflowing 32 bits", ArchiveHeader(kMagic, kMax, kMax)},
       {"entry inside the header", WithRecord(4, 4)},
       {"entry offset negative", WithRecord(-1, 4)},
       {"entry length negative", WithRecord(16, -4)},
@@ -69,14 +67,14 @@ TEST_F(HostileArchiveTest, OpeningAnArchiveThatCannotBeReadSafelyIsAnError) {
 }
 
 TEST_F(HostileArchiveTest, ReadableButIrregularArchivesAreReadButNotChanged) {
-  const std::string twoRecords = Record("a", 16, 2) + Record("b", 18, 2);
+  const std::string twoRecords = ArchiveRecord("a", 16, 2) + ArchiveRecord("b", 18, 2);
   const HostileCase cases[] = {
-      {"directory length not a multiple of 128", Header(kMagic, 20, 128 + 5) + "aabb" + Record("a", 16, 2) + "12345"},
-      {"bytes after the directory", Header(kMagic, 20, 128) + "aabb" + Record("a", 16, 2) + "trailing"},
-      {"entries out of order", Header(kMagic, 20, 256) + "bbaa" + Record("a", 18, 2) + Record("b", 16, 2)},
-      {"gap between entries", Header(kMagic, 21, 256) + "aa-bb" + Record("a", 16, 2) + Record("b", 19, 2)},
-      {"overlapping entries", Header(kMagic, 19, 256) + "aab" + Record("a", 16, 2) + Record("b", 17, 2)},
-      {"data not ending at the directory", Header(kMagic, 22, 256) + "aabb!!" + twoRecords},
+      {"directory length not a multiple of 128", ArchiveHeader(kMagic, 20, 128 + 5) + "aabb" + ArchiveRecord("a", 16, 2) + "12345"},
+      {"bytes after the directory", ArchiveHeader(kMagic, 20, 128) + "aabb" + ArchiveRecord("a", 16, 2) + "trailing"},
+      {"entries out of order", ArchiveHeader(kMagic, 20, 256) + "bbaa" + ArchiveRecord("a", 18, 2) + ArchiveRecord("b", 16, 2)},
+      {"gap between entries", ArchiveHeader(kMagic, 21, 256) + "aa-bb" + ArchiveRecord("a", 16, 2) + ArchiveRecord("b", 19, 2)},
+      {"overlapping entries", ArchiveHeader(kMagic, 19, 256) + "aab" + ArchiveRecord("a", 16, 2) + ArchiveRecord("b", 17, 2)},
+      {"data not ending at the directory", ArchiveHeader(kMagic, 22, 256) + "aabb!!" + twoRecords},
   };
   for (const HostileCase& c : cases) {
     SCOPED_TRACE(c.title);
@@ -102,11 +100,11 @@ TEST_F(HostileArchiveTest, ArchiveDamagedAfterOpeningGivesErrorsOnRead) {
 TEST_F(HostileArchiveTest, AddingBeyondTwoGigabytesIsRefused) {
   // A sparse file: one entry filling the data area up to just below 2 GB.
   const std::int32_t directoryOffset = kMax - 300;
-  WriteFile(file_, Header(kMagic, directoryOffset, 128));
+  WriteFile(file_, ArchiveHeader(kMagic, directoryOffset, 128));
   std::filesystem::resize_file(file_, static_cast<std::uintmax_t>(directoryOffset));
   {
     std::ofstream out(file_, std::ios::binary | std::ios::app);
-    out << Record("huge", 16, directoryOffset - 16);
+    out << ArchiveRecord("huge", 16, directoryOffset - 16);
   }
   TPAKFile archive;
   ASSERT_TRUE(archive.OpenArchive(file_, OpenMode::ReadWrite));

@@ -1,22 +1,22 @@
 #include <gtest/gtest.h>
 
-#include "archive_test_support.h"
-#include "support/file_bytes.h"
-#include "support/temp_folder.h"
 #include "core/library/archive/pak_file.h"
 #include "core/text/cp1251.h"
+#include "support/archive_bytes.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace zelvo {
 namespace {
 
-using archive_test::EncodeArchive;
-using archive_test::TestEntry;
+using test::ArchiveEntry;
+using test::EncodeArchive;
 using List = std::vector<std::string>;
 
 class ListArchiveDirTest : public ::testing::Test {
  protected:
   void Open(const std::vector<std::string>& names) {
-    std::vector<TestEntry> entries;
+    std::vector<ArchiveEntry> entries;
     for (const std::string& name : names) entries.push_back({Utf8ToCp1251(name), ""});
     test::WriteFile(file_, EncodeArchive(entries));
     ASSERT_TRUE(archive_.OpenArchive(file_, OpenMode::ReadOnly));

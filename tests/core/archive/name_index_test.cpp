@@ -4,12 +4,11 @@
 
 #include <random>
 
-#include "archive_test_support.h"
-#include "support/file_bytes.h"
-#include "support/temp_folder.h"
 #include "core/library/archive/name_index.h"
 #include "core/library/archive/pak_file.h"
 #include "core/text/case_fold.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace zelvo {
 namespace {

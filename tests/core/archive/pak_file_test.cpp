@@ -7,20 +7,20 @@
 
 #include <gtest/gtest.h>
 
-#include "archive_test_support.h"
-#include "support/file_bytes.h"
-#include "support/temp_folder.h"
 #include "core/library/archive/pak_file.h"
 #include "core/text/cp1251.h"
+#include "support/archive_bytes.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace zelvo {
 namespace {
 
-using archive_test::EncodeArchive;
-using archive_test::Header;
+using test::ArchiveEntry;
+using test::ArchiveHeader;
+using test::ArchiveRecord;
+using test::EncodeArchive;
 using test::ReadFile;
-using archive_test::Record;
-using archive_test::TestEntry;
 using test::WriteFile;
 
 class PakFileTest : public ::testing::Test {
@@ -30,7 +30,7 @@ class PakFileTest : public ::testing::Test {
     WriteFile(file, bytes);
     return file;
   }
-  std::filesystem::path OpenNew(const std::vector<TestEntry>& entries, OpenMode mode = OpenMode::ReadWrite) {
+  std::filesystem::path OpenNew(const std::vector<ArchiveEntry>& entries, OpenMode mode = OpenMode::ReadWrite) {
     const std::filesystem::path file = Create(EncodeArchive(entries));
     EXPECT_TRUE(archive_.OpenArchive(file, mode));
     return file;
@@ -55,7 +55,7 @@ TEST_F(PakFileTest, EmptyFileBecomesAFreshSixteenByteArchive) {
   const auto file = Create("");
   ASSERT_TRUE(archive_.OpenArchive(file, OpenMode::ReadWrite));
   EXPECT_EQ(archive_.EntryCount(), 0);
-  EXPECT_EQ(ReadFile(file), Header(std::string("ZELVO\0", 6), 16, 0));
+  EXPECT_EQ(ReadFile(file), ArchiveHeader(std::string("ZELVO\0", 6), 16, 0));
 }
 
 TEST_F(PakFileTest, EmptyFileOpenedReadOnlyIsAnErrorAndStaysEmpty) {
@@ -78,7 +78,7 @@ TEST_F(PakFileTest, AddingWritesDataThenTheWholeDirectory) {
 }
 
 TEST_F(PakFileTest, DeletingCompactsDataAndDirectory) {
-  const std::vector<TestEntry> entries = {{"one", "1111"}, {"two", ""}, {"three", "333"}, {"four", "4"}};
+  const std::vector<ArchiveEntry> entries = {{"one", "1111"}, {"two", ""}, {"three", "333"}, {"four", "4"}};
   for (int index = 0; index < static_cast<int>(entries.size()); ++index) {
     SCOPED_TRACE(index);
     TPAKFile archive;
@@ -86,7 +86,7 @@ TEST_F(PakFileTest, DeletingCompactsDataAndDirectory) {
     ASSERT_TRUE(archive.OpenArchive(file, OpenMode::ReadWrite));
     archive.DeleteEntry(index);
 
-    std::vector<TestEntry> left = entries;
+    std::vector<ArchiveEntry> left = entries;
     left.erase(left.begin() + index);
     EXPECT_EQ(ReadFile(file), EncodeArchive(left));
     ASSERT_EQ(archive.EntryCount(), static_cast<int>(left.size()));
@@ -121,7 +121,7 @@ TEST_F(PakFileTest, ChangesKeepReservedHeaderBytesAndOldRecordsAsRead) {
 TEST_F(PakFileTest, NewRecordsAreZeroAfterTheName) {
   const auto file = OpenNew({});
   archive_.AddEntry("name", "", "x");
-  EXPECT_EQ(ReadFile(file).substr(17, 128), Record("name", 16, 1));
+  EXPECT_EQ(ReadFile(file).substr(17, 128), ArchiveRecord("name", 16, 1));
 }
 
 TEST_F(PakFileTest, ReadsEntriesByIndexAndName) {
@@ -170,7 +170,7 @@ TEST_F(PakFileTest, NamesLongerThan119BytesAreRefusedWithoutChange) {
 
 TEST_F(PakFileTest, RecordNameOfFullWidthIsAllItsBytes) {
   const std::string name(120, 'w');
-  std::string bytes = Header(std::string("ZELVO\0", 6), 16, 128) + Record("", 16, 0);
+  std::string bytes = ArchiveHeader(std::string("ZELVO\0", 6), 16, 128) + ArchiveRecord("", 16, 0);
   bytes.replace(16, 120, name);
   ASSERT_TRUE(archive_.OpenArchive(Create(bytes), OpenMode::ReadOnly));
   EXPECT_EQ(archive_.Names(), std::vector<std::string>{name});
@@ -213,12 +213,12 @@ TEST_F(PakFileTest, RecognisesOnlyItsOwnMagicAndRefusesTheCompressedKind) {
   };
   for (const Case& c : cases) {
     TPAKFile archive;
-    ASSERT_EQ(archive.OpenArchive(Create(Header(c.magic6, 16, 0)), OpenMode::ReadOnly), c.opens);
+    ASSERT_EQ(archive.OpenArchive(Create(ArchiveHeader(c.magic6, 16, 0)), OpenMode::ReadOnly), c.opens);
     EXPECT_EQ(archive.IsOpen(), c.opens);
     EXPECT_FALSE(archive.HasEntry("anything"));
   }
   for (const std::string& magic6 : {std::string("PACZ\0\0", 6), std::string("PACZ\0Q", 6)}) {
-    const auto file = Create(Header(magic6, 16, 0), "packed.dat");
+    const auto file = Create(ArchiveHeader(magic6, 16, 0), "packed.dat");
     try {
       archive_.OpenArchive(file, OpenMode::ReadOnly);
       FAIL() << "the compressed kind was opened";
@@ -314,7 +314,7 @@ TEST_F(PakFileTest, LaterArchivesBecomeActiveWhileEarlierOnesStayOpen) {
   EXPECT_FALSE(archive_.HasEntry("lib"));
   EXPECT_FALSE(ForeignLock(library).TryExclusive());
 
-  ASSERT_FALSE(archive_.OpenArchive(Create(Header("NOTOURS", 16, 0), "junk"), OpenMode::ReadOnly));
+  ASSERT_FALSE(archive_.OpenArchive(Create(ArchiveHeader("NOTOURS", 16, 0), "junk"), OpenMode::ReadOnly));
   EXPECT_EQ(archive_.EntryCount(), 0);
   EXPECT_FALSE(archive_.HasEntry("update"));
   EXPECT_FALSE(ForeignLock(update).TryExclusive());

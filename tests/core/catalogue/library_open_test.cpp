@@ -10,7 +10,7 @@
 namespace zelvo {
 namespace {
 
-using Entries = std::vector<bench::ArchiveEntry>;
+using Entries = std::vector<test::ArchiveEntry>;
 
 constexpr const char* kCannotStart = "\r\nПрограмма не может быть запущена.";
 
@@ -22,7 +22,7 @@ struct OpenCase {
 };
 
 std::string Library(std::string_view version) {
-  return bench::ArchiveBytes({E("score", "1\r\n2\r\n3\r\n"), {"version", std::string(version)}, E("Text/A/B/t.zelvo")});
+  return test::EncodeArchive({E("score", "1\r\n2\r\n3\r\n"), {"version", std::string(version)}, E("Text/A/B/t.zelvo")});
 }
 
 std::string Header(std::string_view magic) {
@@ -44,7 +44,7 @@ const OpenCase kOpenCases[] = {
     {"Version210", Library("2.10\r\n"), LibraryOpenStatus::WrongVersion, kWrongVersion},
     {"VersionWithBlank", Library("2.1 \r\n"), LibraryOpenStatus::WrongVersion, kWrongVersion},
     {"EmptyVersion", Library(""), LibraryOpenStatus::WrongVersion, kWrongVersion},
-    {"NoVersion", bench::ArchiveBytes({E("Text/A/B/t.zelvo")}), LibraryOpenStatus::NoVersion,
+    {"NoVersion", test::EncodeArchive({E("Text/A/B/t.zelvo")}), LibraryOpenStatus::NoVersion,
      std::string("В файле 'zelvo.dat' нет записи о версии.") + kCannotStart},
 };
 
@@ -125,7 +125,7 @@ TEST_F(LoadLibraryTotalsTest, ReadsNumbersAndKeepsTotalsForUnreadableLines) {
 class OpenLibraryTest : public LibraryFilesTest {};
 
 TEST_F(OpenLibraryTest, FillsStateWhenOpened) {
-  WriteFile("zelvo.dat", bench::ArchiveBytes({E("version", "2.1"), E("score", "2\r\n2\r\n3\r\n"),
+  WriteFile("zelvo.dat", test::EncodeArchive({E("version", "2.1"), E("score", "2\r\n2\r\n3\r\n"),
                                               E("Text/Abba/Gold/a.zelvo"), E("Text/Abba/Gold/b.zelvo"),
                                               E("Text/Queen/Jazz/c.zelvo")}));
   AppState state;

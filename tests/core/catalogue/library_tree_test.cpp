@@ -10,7 +10,7 @@
 namespace zelvo {
 namespace {
 
-using Entries = std::vector<bench::ArchiveEntry>;
+using Entries = std::vector<test::ArchiveEntry>;
 
 struct LibraryCase {
   const char* name;

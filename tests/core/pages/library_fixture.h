@@ -1,10 +1,9 @@
 #pragma once
 // A small library archive in a temporary folder, written byte by byte in the archive
-// layout (header, data, 128-byte records), and an AppState opened on it.
+// layout by the shared test encoder, and an AppState opened on it.
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/app/app_state.h"
@@ -27,9 +26,6 @@ struct FixtureNames {
 };
 
 const FixtureNames& Names();
-
-// Writes an archive of the given entries (name, bytes) to `file`.
-void WriteArchive(const std::filesystem::path& file, const std::vector<std::pair<std::string, std::string>>& entries);
 
 // The fixture library in a fresh temporary folder, removed on destruction.
 class LibraryFixture {

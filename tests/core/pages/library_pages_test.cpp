@@ -7,6 +7,7 @@
 #include "core/pages/track_page.h"
 #include "library_fixture.h"
 #include "page_test_support.h"
+#include "support/archive_bytes.h"
 
 namespace zelvo {
 namespace {
@@ -64,7 +65,7 @@ TEST(LibraryPagesTest, LibraryPageNeedsAnOpenLibraryWithItsInformation) {
   EXPECT_FALSE(MakeLibraryPage(library.State()));
 
   AppState empty;
-  testing_support::WriteArchive(library.Folder() / "empty.dat", {{"version", "2.1"}});
+  test::WriteArchive(library.Folder() / "empty.dat", {{"version", "2.1"}});
   empty.PakFile.OpenArchive(library.Folder() / "empty.dat", OpenMode::ReadOnly);
   empty.LibraryOpen = true;
   EXPECT_FALSE(MakeLibraryPage(empty));

@@ -2,11 +2,11 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <fstream>
+#include <utility>
 
-#include "core/library/archive/pak_file.h"
 #include "core/library/catalogue/text_entries.h"
 #include "core/text/cp1251.h"
+#include "support/archive_bytes.h"
 
 namespace zelvo::test {
 
@@ -34,18 +34,13 @@ std::string TrackSource(const std::string& title, const std::string& info, const
 
 void WriteLibrary(const std::filesystem::path& file, const std::vector<FixtureEntry>& entries,
                   std::string_view textKey) {
-  std::ofstream(file, std::ios::binary | std::ios::trunc).close();
-  TPAKFile archive;
-  archive.OpenArchive(file, OpenMode::ReadWrite);
+  std::vector<ArchiveEntry> stored;
   for (const FixtureEntry& entry : entries) {
-    const std::string name = Utf8ToCp1251(entry.Name);
     std::string data = IsPicture(entry.Name) ? entry.Content : Utf8ToCp1251(entry.Content);
     if (IsTrackEntry(entry.Name)) data = ScrambleText(data, textKey, false);
-    const size_t slash = name.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
-    archive.AddEntry(name.substr(folder.size()), folder, data);
+    stored.push_back({Utf8ToCp1251(entry.Name), std::move(data)});
   }
-  archive.CloseAll();
+  WriteArchive(file, stored);
 }
 
 std::vector<FixtureEntry> StandardLibrary() {

@@ -10,7 +10,7 @@
 
 #include "core/app/app_state.h"
 #include "core/text/cp1251.h"
-#include "test_archive.h"
+#include "support/archive_bytes.h"
 #include "ui/pages/save/save_dialogs.h"
 #include "ui/windows/view_image_form.h"
 
@@ -73,9 +73,9 @@ class ViewImageFormTest : public QObject {
 
   void OpenLibrary(bool withCover) {
     cover_ = JpegBytes(QSize(160, 120));
-    std::vector<std::pair<std::string, QByteArray>> entries{{"Text/A/T/list", "1. x"}};
-    if (withCover) entries.push_back({"Images/Big/t.jpg", cover_});
-    test::WriteTestArchive(InDir("zelvo.dat"), entries);
+    std::vector<test::ArchiveEntry> entries{{"Text/A/T/list", "1. x"}};
+    if (withCover) entries.push_back({"Images/Big/t.jpg", cover_.toStdString()});
+    test::WriteArchive(InDir("zelvo.dat").toStdString(), entries);
     QVERIFY(state_->PakFile.OpenArchive(InDir("zelvo.dat").toStdString(), OpenMode::ReadOnly));
   }
 
