@@ -3,6 +3,8 @@
 // every other byte (ё included) unchanged. A table, since listings compare names byte by
 // byte through it millions of times.
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace zelvo::archive_text {
@@ -16,10 +18,19 @@ inline constexpr std::array<unsigned char, 256> kUpperBytes = [] {
 inline unsigned char UpperByte(char c) { return kUpperBytes[static_cast<unsigned char>(c)]; }
 
 // Negative, zero or positive as UpperText(a) orders before, equal to or after UpperText(b),
-// comparing bytes as unsigned; nothing is copied.
+// comparing bytes as unsigned; nothing is copied. Names in one folder share long
+// beginnings, which are skipped eight equal bytes at a time.
 inline int CompareUpper(std::string_view a, std::string_view b) {
   const std::size_t common = a.size() < b.size() ? a.size() : b.size();
-  for (std::size_t i = 0; i < common; ++i) {
+  std::size_t i = 0;
+  for (; i + 8 <= common; i += 8) {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) break;
+  }
+  for (; i < common; ++i) {
     const unsigned char x = UpperByte(a[i]);
     const unsigned char y = UpperByte(b[i]);
     if (x != y) return x < y ? -1 : 1;
