@@ -21,12 +21,16 @@ void TMainForm::ConnectSelectionFlow() {
             Artist->lineEdit()->setCursorPosition(0);  // a long name shows its beginning
             ArtistChange();
           }));
-  connect(Artist->lineEdit(), &QLineEdit::textEdited, this, Guarded([this] { ArtistChange(); }));
+  // Typing runs the flow once the event is done: the box completes a typed beginning to a
+  // whole name after this signal, and the flow must follow the name the box then shows.
+  connect(Artist->lineEdit(), &QLineEdit::textEdited, this, Guarded([this] { ArtistChange(); }),
+          Qt::QueuedConnection);
   connect(Album, &QComboBox::activated, this, Guarded([this] {
             Album->lineEdit()->setCursorPosition(0);
             AlbumChange();
           }));
-  connect(Album->lineEdit(), &QLineEdit::textEdited, this, Guarded([this] { AlbumChange(); }));
+  connect(Album->lineEdit(), &QLineEdit::textEdited, this, Guarded([this] { AlbumChange(); }),
+          Qt::QueuedConnection);
   connect(Track, &QListWidget::currentRowChanged, this, Guarded([this] { TrackClick(); }));
   connect(Track, &QListWidget::itemClicked, this, Guarded([this] { TrackClick(); }));
   connect(Track, &QListWidget::itemDoubleClicked, this, Guarded([this] { TrackDblClick(); }));

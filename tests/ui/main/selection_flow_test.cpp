@@ -35,6 +35,7 @@ class SelectionFlowTest : public QObject {
   void MouseClickOnATrackShowsIt();
   void SeparatorLineClearsTheTextAndSaving();
   void TypingAnUnknownArtistEmptiesTheLists();
+  void TypedBeginningCompletedByTheBoxShowsThatArtist();
   void ArtistInformationButton();
   void StatisticsDialog();
   void UpButtonTogglesTheLayout();
@@ -196,6 +197,7 @@ void SelectionFlowTest::TypingAnUnknownArtistEmptiesTheLists() {
   QLineEdit* edit = form.Artist->lineEdit();
   edit->selectAll();
   QTest::keyClicks(edit, "Nobody");
+  QCoreApplication::processEvents();
   QCOMPARE(form.Album->count(), 0);
   QCOMPARE(form.Track->count(), 0);
   QCOMPARE(form.AlbumGroup->title(), QString("Альбом (0):"));
@@ -204,6 +206,19 @@ void SelectionFlowTest::TypingAnUnknownArtistEmptiesTheLists() {
   // Typing the name back runs the flow at each change and finds the artist again.
   edit->selectAll();
   QTest::keyClicks(edit, "Solo");
+  QCoreApplication::processEvents();
+  QCOMPARE(harness_->AlbumItems(), QStringList{"Single"});
+  QCOMPARE(harness_->TrackItems(), QStringList{"One"});
+}
+
+void SelectionFlowTest::TypedBeginningCompletedByTheBoxShowsThatArtist() {
+  zelvo::TMainForm& form = harness_->OpenShown();
+  harness_->ChooseArtist("Группа");
+  QLineEdit* edit = form.Artist->lineEdit();
+  edit->selectAll();
+  QTest::keyClicks(edit, "So");
+  QCoreApplication::processEvents();
+  QCOMPARE(form.Artist->currentText(), QString("Solo"));
   QCOMPARE(harness_->AlbumItems(), QStringList{"Single"});
   QCOMPARE(harness_->TrackItems(), QStringList{"One"});
 }
