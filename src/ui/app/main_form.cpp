@@ -37,7 +37,12 @@ TMainForm::TMainForm(const MainFormSetup& setup, QWidget* parent)
   FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+  // Controls that lose the focus while the window is taken apart still send signals (a combo
+  // box whose edited text names one of its items reports that item as chosen); none of them
+  // may reach this half-destroyed window.
+  for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
+}
 
 namespace {
 
