@@ -16,13 +16,13 @@
 #include "core/library/catalogue/album_view.h"
 #include "core/library/catalogue/library_layout.h"
 #include "core/library/catalogue/library_open.h"
-#include "core/text/cp1251.h"
 #include "ui/app/cover_label.h"
 #include "ui/app/main_form.h"
 #include "ui/app/text_list_box.h"
 #include "ui/pages/view/text_view.h"
 #include "ui/resources/resource_names.h"
 #include "ui/resources/resources.h"
+#include "ui/text/qt_cp1251.h"
 
 namespace zelvo {
 
@@ -31,7 +31,6 @@ namespace {
 constexpr size_t kArtistLabelLength = 25;
 constexpr size_t kAlbumLabelLength = 30;
 
-QString FromCp1251(std::string_view text) { return QString::fromStdString(Cp1251ToUtf8(text)); }
 
 QString CountCaption(const char* caption, qsizetype count) {
   return QString::fromUtf8(caption) + " (" + QString::number(count) + "):";

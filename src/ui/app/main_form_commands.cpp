@@ -10,13 +10,13 @@
 #include <QStatusBar>
 
 #include "core/app/app_state.h"
-#include "core/text/cp1251.h"
 #include "platform/system/shell_open.h"
 #include "ui/app/cover_label.h"
 #include "ui/app/main_form.h"
 #include "ui/app/message_dialog.h"
 #include "ui/app/text_list_box.h"
 #include "ui/pages/view/text_view.h"
+#include "ui/text/qt_cp1251.h"
 #include "ui/windows/about_form.h"
 #include "ui/windows/detail_form.h"
 #include "ui/windows/license_form.h"
@@ -57,7 +57,7 @@ void TMainForm::ViewTextHotSpotClick(const QString& target) {
     License_MenuClick();
   } else {
     // Link targets come from the library: the shell opens web and mail addresses only.
-    ShellOpen(Utf8ToCp1251(target.toStdString()));
+    ShellOpen(ToCp1251(target));
   }
 }
 

@@ -9,9 +9,9 @@
 #include <system_error>
 
 #include "core/app/app_state.h"
-#include "core/text/cp1251.h"
 #include "ui/app/main_form.h"
 #include "ui/pages/view/text_view.h"
+#include "ui/text/qt_cp1251.h"
 
 namespace zelvo {
 
@@ -22,7 +22,7 @@ void TMainForm::FormCreate() {
   ClearTextPane();
   LoadStoredSettings();
   TrayIcon->setVisible(state_.ProgramInfo.IconTray && setup_.TrayAvailable);
-  ViewText->SetDefaultFontName(QString::fromStdString(Cp1251ToUtf8(state_.FontInfo.FontName)));
+  ViewText->SetDefaultFontName(FromCp1251(state_.FontInfo.FontName));
   ViewText->SetDefaultFontSize(state_.FontInfo.FontSize);
   ViewText->SetDefaultTextColor(ToQColor(state_.FontInfo.ColorText));
   ApplyLayout();
@@ -53,7 +53,7 @@ void TMainForm::FirstActivation() {
 }
 
 void TMainForm::SelectRememberedArtist() {
-  const QString remembered = QString::fromStdString(Cp1251ToUtf8(StoredChosenArtist()));
+  const QString remembered = FromCp1251(StoredChosenArtist());
   const int found = Artist->findText(remembered, Qt::MatchFixedString);  // case-insensitive
   if (found < 0) return;
   Artist->setCurrentIndex(found);

@@ -6,18 +6,12 @@
 
 #include "core/app/app_state.h"
 #include "core/pages/library_pages.h"
-#include "core/text/cp1251.h"
 #include "ui/app/main_form.h"
 #include "ui/app/text_list_box.h"
 #include "ui/pages/view/text_view.h"
+#include "ui/text/qt_cp1251.h"
 
 namespace zelvo {
-
-namespace {
-
-QString FromCp1251(std::string_view text) { return QString::fromStdString(Cp1251ToUtf8(text)); }
-
-}  // namespace
 
 void TMainForm::ShowTrack() {
   const std::string track = SelectedTrackItem();

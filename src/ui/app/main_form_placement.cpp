@@ -4,9 +4,9 @@
 #include <QScreen>
 
 #include "core/app/app_state.h"
-#include "core/text/cp1251.h"
 #include "platform/settings/settings_store.h"
 #include "ui/app/main_form.h"
+#include "ui/text/qt_cp1251.h"
 
 namespace zelvo {
 
@@ -27,7 +27,7 @@ bool IsOnSomeScreen(const QRect& rect) {
 void TMainForm::LoadStoredSettings() { LoadSettings(state_, *setup_.Settings); }
 
 void TMainForm::StoreSettings() {
-  const std::string chosen = Utf8ToCp1251(Artist->currentText().toStdString());
+  const std::string chosen = ToCp1251(Artist->currentText());
   if (auto message = SaveSettings(state_, *setup_.Settings, chosen)) {
     ShowError("Ошибка!", QString::fromStdString(*message));
   }

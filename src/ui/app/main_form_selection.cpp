@@ -7,11 +7,11 @@
 #include <QToolButton>
 
 #include "core/app/app_state.h"
-#include "core/text/cp1251.h"
 #include "ui/app/cover_label.h"
 #include "ui/app/main_form.h"
 #include "ui/app/text_list_box.h"
 #include "ui/pages/view/text_view.h"
+#include "ui/text/qt_cp1251.h"
 
 namespace zelvo {
 
@@ -80,15 +80,15 @@ void TMainForm::SetSaveEnabled(bool buttonEnabled, bool menuEnabled) {
 
 QString TMainForm::ArtistText() const { return Artist->currentText(); }
 QString TMainForm::AlbumText() const { return Album->currentText(); }
-std::string TMainForm::ArtistBytes() const { return Utf8ToCp1251(ArtistText().toStdString()); }
-std::string TMainForm::AlbumBytes() const { return Utf8ToCp1251(AlbumText().toStdString()); }
+std::string TMainForm::ArtistBytes() const { return ToCp1251(ArtistText()); }
+std::string TMainForm::AlbumBytes() const { return ToCp1251(AlbumText()); }
 
 std::string TMainForm::SelectedTrackItem() const {
   // The current item, not the selected one: a mouse press makes the item current before it
   // selects it, and the track is shown at that moment.
   const QListWidgetItem* item = Track->currentItem();
   if (item == nullptr) return {};
-  return Utf8ToCp1251(item->text().toStdString());
+  return ToCp1251(item->text());
 }
 
 }  // namespace zelvo

@@ -11,9 +11,9 @@
 #include <system_error>
 
 #include "core/app/app_state.h"
-#include "core/text/cp1251.h"
 #include "ui/pages/save/save_dialogs.h"
 #include "ui/resources/resources.h"
+#include "ui/text/qt_cp1251.h"
 #include "ui/windows/cover_file_name.h"
 #include "ui/windows/window_snap.h"
 
@@ -25,7 +25,6 @@ constexpr const char* kSaveTitle = "Сохранить обложку...";
 constexpr const char* kSaveFilter = "Картинка в формате JPEG (*.jpg; *.jpeg)|*.jpg; *.jpeg";
 const QSize kDesignedClientSize(204, 182);
 
-QString FromCp1251(const std::string& text) { return QString::fromStdString(Cp1251ToUtf8(text)); }
 
 std::filesystem::path ToPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
 

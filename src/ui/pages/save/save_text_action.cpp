@@ -2,15 +2,10 @@
 
 #include <QFile>
 
-#include "core/text/cp1251.h"
 #include "ui/pages/save/file_dialog.h"
+#include "ui/text/qt_cp1251.h"
 
 namespace zelvo {
-namespace {
-
-QString FromCp1251(std::string_view text) { return QString::fromStdString(Cp1251ToUtf8(text)); }
-
-}  // namespace
 
 FileDialogRequest SaveTextDialogRequest() {
   return FileDialogRequest{
