@@ -134,14 +134,9 @@ void SelectionFlowTest::LongAlbumTitleShowsItsBeginning() {
   harness_->ChooseArtist("Группа");
   harness_->ChooseAlbum("Второй");
   QCOMPARE(form.Album->lineEdit()->cursorPosition(), 0);
-  // The title label keeps the whole text and draws what fits, ending in an ellipsis.
-  const auto* title = qobject_cast<zelvo::ElidedLabel*>(form.AlL2);
-  QVERIFY(title != nullptr);
-  QCOMPARE(title->text(), QString("Второй альбом с очень длинным ..."));
-  const QString shown = title->ShownText();
-  QVERIFY(shown.endsWith(QChar(0x2026)));
-  QVERIFY(title->fontMetrics().horizontalAdvance(shown) <= title->contentsRect().width());
-  QVERIFY(title->text().startsWith(shown.chopped(1)));
+  // The title label shows the shortened title; its tooltip has the whole one.
+  QCOMPARE(form.AlL2->text(), QString("Второй альбом с очень длинным ..."));
+  QCOMPARE(form.AlL2->toolTip(), QString("Второй альбом с очень длинным названием"));
 }
 
 void SelectionFlowTest::TrackClicksShowPagesAndIgnoreTheSameTrack() {
