@@ -1,4 +1,5 @@
-# Installs the build into a fresh PREFIX and checks what a desktop and a user rely on:
+# Checks that the build put the demo library beside the built program, then installs the
+# build into a fresh PREFIX and checks what a desktop and a user rely on:
 #   bin/zelvo leads to the executable, which has the library beside it (it reads it there);
 #   the desktop entry is valid and names the installed program, icon and window class;
 #   every hicolor icon is a PNG of the size its folder names.
@@ -8,6 +9,17 @@ function(fail)
   string(JOIN "" text ${ARGN})
   message(FATAL_ERROR "${text}")
 endfunction()
+
+function(expect_demo_library_beside program)
+  get_filename_component(folder "${program}" DIRECTORY)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${DEMO_LIBRARY}" "${folder}/zelvo.dat"
+    RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    fail("the library beside ${program} is missing or not the demo library")
+  endif()
+endfunction()
+
+expect_demo_library_beside("${BUILT_PROGRAM}")
 
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${PREFIX}"
@@ -29,12 +41,7 @@ endif()
 if(NOT EXISTS "${program}")
   fail("${program} is missing")
 endif()
-get_filename_component(program_folder "${program}" DIRECTORY)
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${DEMO_LIBRARY}" "${program_folder}/zelvo.dat"
-  RESULT_VARIABLE differs)
-if(NOT differs EQUAL 0)
-  fail("the library beside the installed program is missing or not the demo library")
-endif()
+expect_demo_library_beside("${program}")
 
 # The desktop entry.
 set(entry "${PREFIX}/share/applications/zelvo.desktop")
