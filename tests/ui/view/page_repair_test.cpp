@@ -5,11 +5,12 @@
 
 #include <string>
 
-#include "ui/pages/view/nesting_limit.h"
+#include "ui/pages/view/markup_limits.h"
 #include "ui/pages/view/page_repair.h"
 #include "ui/pages/view/style_sheet_repair.h"
 
-using zelvo::ui::LimitNesting;
+using zelvo::ui::LimitMarkup;
+using zelvo::ui::MarkupLimits;
 using zelvo::ui::RepairedPage;
 using zelvo::ui::RepairPage;
 using zelvo::ui::RepairPageForViewer;
@@ -78,7 +79,10 @@ void PageRepairTest::NestingIsLimited_data() {
 void PageRepairTest::NestingIsLimited() {
   QFETCH(QString, input);
   QFETCH(QString, expected);
-  QCOMPARE(QString::fromStdString(LimitNesting(input.toStdString(), 3)), expected);
+  const MarkupLimits depthOnly{.maxDepth = 3, .maxAttributes = 100, .maxLineTags = 100, .maxTags = 100};
+  const auto limited = LimitMarkup(input.toStdString(), depthOnly);
+  QCOMPARE(QString::fromStdString(limited.html), expected);
+  QVERIFY(!limited.cut);
 }
 
 void PageRepairTest::StyleSheetRepairs_data() {
@@ -166,7 +170,12 @@ void PageRepairTest::ImagesAndLinksAreListedAsWritten() {
   const RepairedPage page = RepairPage(
       "<img src=\"/tmp/a b.jpg\"><p><a href=\"read_license\">l</a><a name=\"x\">no href</a>"
       "<IMG SRC=\"C:\\pics\\b.jpg\"><img alt=\"none\"><a href=\"http://x/&#1087;\">p</a></p>");
-  QCOMPARE(page.imageSources, (std::vector<std::string>{"/tmp/a b.jpg", "C:\\pics\\b.jpg"}));
+  std::vector<std::string> sources;
+  for (const auto& picture : page.pictures) sources.push_back(picture.source);
+  QCOMPARE(sources, (std::vector<std::string>{"/tmp/a b.jpg", "C:\\pics\\b.jpg", ""}));
+  // The viewer sees only the pictures' names in the page, never a path.
+  QVERIFY2(page.html.find("a b.jpg") == std::string::npos, page.html.c_str());
+  QVERIFY2(page.html.find(zelvo::ui::PictureName(2)) != std::string::npos, page.html.c_str());
   QCOMPARE(page.linkTargets, (std::vector<std::string>{"read_license", "http://x/\xD0\xBF"}));
 }
 

@@ -73,12 +73,19 @@ Shown ShownFormatOf(const TextView& view, const QString& needle) {
   return {};
 }
 
-// The size of the picture the document holds under `name`; empty when it holds none.
-QSize PictureSize(const TextView& view, const QString& name) {
-  const QVariant data = view.document()->resource(QTextDocument::ImageResource, QUrl(name));
-  if (data.userType() == QMetaType::QImage) return data.value<QImage>().size();
-  if (data.userType() == QMetaType::QPixmap) return data.value<QPixmap>().size();
-  return QImage::fromData(data.toByteArray()).size();
+// The sizes of the pictures the view shows, in page order.
+QList<QSize> ShownPictureSizes(const TextView& view) {
+  QList<QSize> sizes;
+  const QTextDocument* doc = view.document();
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat format = it.fragment().charFormat();
+      if (!format.isImageFormat()) continue;
+      const QVariant data = doc->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
+      sizes << (data.userType() == QMetaType::QImage ? data.value<QImage>().size() : QSize());
+    }
+  }
+  return sizes;
 }
 
 QColor ToQColor(TColor c) { return QColor(zelvo::RedOf(c), zelvo::GreenOf(c), zelvo::BlueOf(c)); }
@@ -267,7 +274,7 @@ void TextViewTest::ArtistPageAppliesClassesAndKeepsDeletedPicture() {
   QCOMPARE(body.points, qreal(kFont.FontSize));
   QCOMPARE(body.family, QString::fromStdString(kFont.FontName));
 
-  QCOMPARE(PictureSize(view, picturePath), QSize(37, 23));
+  QCOMPARE(ShownPictureSizes(view), QList<QSize>{QSize(37, 23)});
   view.resize(400, 300);
   view.show();
   QTest::qWait(0);
@@ -347,10 +354,10 @@ void TextViewTest::ClearEmptiesTheView() {
   QVERIFY(picture.save(picturePath));
   TextView view;
   view.LoadPage("<p>text <img src=\"" + picturePath.toStdString() + "\"></p>");
-  QCOMPARE(PictureSize(view, picturePath), QSize(5, 5));
+  QCOMPARE(ShownPictureSizes(view), QList<QSize>{QSize(5, 5)});
   view.Clear();
   QVERIFY(view.toPlainText().isEmpty());
-  QVERIFY(PictureSize(view, picturePath).isEmpty());
+  QVERIFY(ShownPictureSizes(view).isEmpty());
 }
 
 void TextViewTest::SelectAllAndCopyPutTheTextOnTheClipboard() {
@@ -406,7 +413,7 @@ void TextViewTest::PictureCarriedInThePageIsShown() {
   const std::string source = "data:image/png;base64," + png.toBase64().toStdString();
   TextView view;
   view.LoadPage("<p>x <img src=\"" + source + "\"></p>");
-  QCOMPARE(PictureSize(view, QString::fromStdString(source)), QSize(7, 3));
+  QCOMPARE(ShownPictureSizes(view), QList<QSize>{QSize(7, 3)});
 }
 
 void TextViewTest::ViewDoesNotReadFilesAfterTheLoad() {
@@ -420,7 +427,7 @@ void TextViewTest::ViewDoesNotReadFilesAfterTheLoad() {
   view.resize(200, 100);
   view.show();
   QTest::qWait(0);
-  QVERIFY(PictureSize(view, latePicture) != QSize(6, 6));
+  QCOMPARE(ShownPictureSizes(view), QList<QSize>{QSize(1, 1)});  // an empty picture
 }
 
 QTEST_MAIN(TextViewTest)
