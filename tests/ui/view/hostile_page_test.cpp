@@ -18,6 +18,7 @@
 
 #include "core/text/cp1251.h"
 #include "ui/pages/view/page_repair.h"
+#include "shown_pictures.h"
 #include "ui/pages/view/text_view.h"
 
 using zelvo::ui::TextView;
@@ -67,20 +68,6 @@ QByteArray PngOf(QSize size) {
   buffer.open(QIODevice::WriteOnly);
   picture.save(&buffer, "PNG");
   return png;
-}
-
-// The sizes of the pictures the view shows, in page order.
-QList<QSize> ShownPictureSizes(const TextView& view) {
-  QList<QSize> sizes;
-  const QTextDocument* doc = view.document();
-  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-      const QTextCharFormat format = it.fragment().charFormat();
-      if (!format.isImageFormat()) continue;
-      sizes << doc->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name())).value<QImage>().size();
-    }
-  }
-  return sizes;
 }
 
 // Loads the page and makes the view lay it out and paint it, as it would on screen.

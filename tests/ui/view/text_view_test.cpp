@@ -18,6 +18,7 @@
 #include "core/pages/track_page.h"
 #include "core/text/colour_text.h"
 #include "core/text/cp1251.h"
+#include "shown_pictures.h"
 #include "ui/pages/view/text_view.h"
 
 using zelvo::FontTP;
@@ -72,21 +73,6 @@ Shown ShownFormatOf(const TextView& view, const QString& needle) {
     }
   }
   return {};
-}
-
-// The sizes of the pictures the view shows, in page order.
-QList<QSize> ShownPictureSizes(const TextView& view) {
-  QList<QSize> sizes;
-  const QTextDocument* doc = view.document();
-  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-      const QTextCharFormat format = it.fragment().charFormat();
-      if (!format.isImageFormat()) continue;
-      const QVariant data = doc->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
-      sizes << (data.userType() == QMetaType::QImage ? data.value<QImage>().size() : QSize());
-    }
-  }
-  return sizes;
 }
 
 QColor ToQColor(TColor c) { return QColor(zelvo::RedOf(c), zelvo::GreenOf(c), zelvo::BlueOf(c)); }
