@@ -169,7 +169,7 @@ void HostilePageTest::HostilePagesAreShownOrCutWithinBounds_data() {
   QTest::addColumn<QString>("shownText");  // a text that must be on screen
   const std::string attributes = [] {
     std::string tag = "<p";
-    for (int i = 0; i < 100000; ++i) tag += " x=1";
+    for (int i = 0; i < 100000; ++i) tag += " x";
     return tag + ">после тега</p>";
   }();
   const auto row = [](const char* name, const std::string& page, bool cut, const char* shown) {
@@ -197,7 +197,7 @@ void HostilePageTest::HostilePagesAreShownOrCutWithinBounds() {
   QVERIFY2(text.contains(shownText), qPrintable(text.left(200)));
   QCOMPARE(text.contains(QString::fromUtf8(zelvo::ui::kPageCutNote)), cut);
   // The work the layout is given: characters, blocks, words without a place to break.
-  QVERIFY2(doc->characterCount() <= 600 * 1024, qPrintable(QString::number(doc->characterCount())));
+  QVERIFY2(doc->characterCount() <= 300 * 1024, qPrintable(QString::number(doc->characterCount())));
   QVERIFY2(doc->blockCount() <= 12000, qPrintable(QString::number(doc->blockCount())));
   QVERIFY2(LongestUnbrokenRun(text) <= 100, qPrintable(QString::number(LongestUnbrokenRun(text))));
 }

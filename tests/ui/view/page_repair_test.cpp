@@ -47,6 +47,8 @@ class PageRepairTest : public QObject {
  private slots:
   void NestingIsLimited_data();
   void NestingIsLimited();
+  void MarkupIsBoundedBeforeParsing_data();
+  void MarkupIsBoundedBeforeParsing();
   void StyleSheetRepairs_data();
   void StyleSheetRepairs();
   void PageGetsOneHeadWithTitleAndStyleSheet();
@@ -83,6 +85,34 @@ void PageRepairTest::NestingIsLimited() {
   const auto limited = LimitMarkup(input.toStdString(), depthOnly);
   QCOMPARE(QString::fromStdString(limited.html), expected);
   QVERIFY(!limited.cut);
+}
+
+// What reaches the parser: attributes beyond the limit are dropped, and the page ends
+// before the line, row, cell or tag that would pass its limit.
+void PageRepairTest::MarkupIsBoundedBeforeParsing_data() {
+  QTest::addColumn<QString>("input");
+  QTest::addColumn<QString>("expected");
+  QTest::addColumn<bool>("cut");
+  QTest::newRow("attributes within the limit") << "<p a=1 b='2' c>x</p>" << "<p a=1 b='2' c>x</p>" << false;
+  QTest::newRow("attributes beyond the limit") << "<p a=1 b=\"2 > 3\" c d e>x" << "<p a=1 b=\"2 > 3\" c >x" << false;
+  QTest::newRow("repeated attribute") << "<i x x x x x x>y</i>" << "<i x x x >y</i>" << false;
+  QTest::newRow("unterminated tag kept") << "<p a b c d e" << "<p a b c d e" << false;
+  QTest::newRow("lines beyond the limit") << "a<br>b<br>c<p>d<br>e<br>f" << "a<br>b<br>c<p>d<br>e" << true;
+  QTest::newRow("rows and cells count") << "<table><tr><td>1<td>2<tr><td>3" << "<table><tr><td>1<td>2" << true;
+  QTest::newRow("tags beyond the limit") << "<b>1</b><i>2</i><u>3</u><s>4</s><a>5</a><b>6</b>"
+                                         << "<b>1</b><i>2</i><u>3</u><s>4</s><a>5</a>" << true;
+  QTest::newRow("end tags and text are free") << "x</b></i></u>y<!-- <br><br><br><br><br> -->z"
+                                              << "x</b></i></u>y<!-- <br><br><br><br><br> -->z" << false;
+}
+
+void PageRepairTest::MarkupIsBoundedBeforeParsing() {
+  QFETCH(QString, input);
+  QFETCH(QString, expected);
+  QFETCH(bool, cut);
+  const MarkupLimits limits{.maxDepth = 100, .maxAttributes = 3, .maxLineTags = 4, .maxTags = 5};
+  const auto limited = LimitMarkup(input.toStdString(), limits);
+  QCOMPARE(QString::fromStdString(limited.html), expected);
+  QCOMPARE(limited.cut, cut);
 }
 
 void PageRepairTest::StyleSheetRepairs_data() {

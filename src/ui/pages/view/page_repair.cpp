@@ -20,7 +20,7 @@ namespace {
 // The bounds of a page. Pages of the library are a track, an artist's story or a welcome
 // page with a list of artists: a few kilobytes and hundreds of lines. Each bound is far
 // above that and keeps the parser and QTextDocument's layout well within a second.
-constexpr std::size_t kMaxPageBytes = 512 * 1024;
+constexpr std::size_t kMaxPageBytes = 256 * 1024;
 constexpr MarkupLimits kMarkupLimits{
     .maxDepth = 512,       // browsers drop deeper start tags too
     .maxAttributes = 32,   // the parser compares each attribute with all before it
@@ -43,7 +43,7 @@ constexpr std::size_t kMaxWrittenDepth = 200;
 
 // QTextDocument's layout time doubles with each level of tables inside tables; tables
 // deeper than this are written as lines of text.
-constexpr int kMaxTableNesting = 8;
+constexpr int kMaxTableNesting = 4;
 
 struct GumboOutputDeleter {
   void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
