@@ -44,8 +44,9 @@ QImage ReadPictureFile(const QString& path) {
   return reader.read();
 }
 
-QImage ReadPicture(const QString& source) {
+QImage ReadPicture(const QString& source, bool localFiles) {
   if (source.startsWith(u"data:", Qt::CaseInsensitive)) return DecodeDataPicture(source);
+  if (!localFiles) return {};
   const QString path = PictureFilePath(source);
   return path.isEmpty() ? QImage() : ReadPictureFile(path);
 }
@@ -83,7 +84,7 @@ void TextView::PreloadImages(const std::vector<std::string>& sources) {
     const QString name = QString::fromStdString(source);
     if (done.contains(name)) continue;
     done.insert(name);
-    QImage picture = ReadPicture(name);
+    QImage picture = ReadPicture(name, localPictures_);
     // Without a resource, QTextDocument would try the file itself whenever it paints.
     if (picture.isNull()) picture = MissingPicture();
     document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);

@@ -36,6 +36,10 @@ class TextView : public QTextBrowser {
   void SetSelectionAllowed(bool allowed);
   // The blank space around the page, in pixels.
   void SetPageMargin(int pixels);
+  // Whether pictures may come from local files. Pages that come from the network show only
+  // the pictures they carry themselves ("data:" addresses): their content must not name
+  // files for the program to read.
+  void SetLocalPicturesAllowed(bool allowed) { localPictures_ = allowed; }
 
  signals:
   // A link was clicked; `target` is its href exactly as the page wrote it.
@@ -50,6 +54,7 @@ class TextView : public QTextBrowser {
   void ReportAnchor(const QUrl& url);
 
   std::vector<QString> linkTargets_;
+  bool localPictures_ = true;
 };
 
 }  // namespace zelvo::ui
