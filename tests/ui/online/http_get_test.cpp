@@ -18,6 +18,26 @@ constexpr DownloadLimits kRoomy{1000, 30'000, 60'000};
 
 constexpr int kNoFailure = -1;
 
+// A fetch of "/first.txt", which the server holds until released; "/second.txt" would be
+// answered at once.
+struct HeldFetch {
+  HeldFetch() {
+    Server.Serve("/first.txt", Answer("first", Behaviour::Held));
+    Server.Serve("/second.txt", Answer("second"));
+    Get.SetUrl(Server.Address() + "/first.txt");
+  }
+  // Starts the fetch and serves events until the server holds its request.
+  bool StartAndWaitUntilHeld() {
+    QSignalSpy arrived(&Server, &TestHttpServer::RequestArrived);
+    Get.GetString();
+    return arrived.wait(60'000);
+  }
+  void PointAtSecond() { Get.SetUrl(Server.Address() + "/second.txt"); }
+
+  TestHttpServer Server;
+  HttpGet Get{kRoomy};
+};
+
 }  // namespace
 
 class HttpGetTest : public QObject {
@@ -134,39 +154,27 @@ void HttpGetTest::ReportsProgressWithTheAnnouncedSizeOrZero() {
 }
 
 void HttpGetTest::IgnoresARequestWhileAFetchRuns() {
-  TestHttpServer server;
-  server.Serve("/first.txt", Answer("first", Behaviour::Held));
-  server.Serve("/second.txt", Answer("second"));
-  HttpGet get(kRoomy);
-  get.SetUrl(server.Address() + "/first.txt");
-  FetchRecorder recorder(get);
-  get.GetString();
-  QSignalSpy arrived(&server, &TestHttpServer::RequestArrived);
-  QVERIFY(arrived.wait(60'000));
-  get.SetUrl(server.Address() + "/second.txt");
-  get.GetString();
-  server.ReleaseHeld();
+  HeldFetch fetch;
+  FetchRecorder recorder(fetch.Get);
+  QVERIFY(fetch.StartAndWaitUntilHeld());
+  fetch.PointAtSecond();
+  fetch.Get.GetString();
+  fetch.Server.ReleaseHeld();
   QVERIFY(recorder.WaitForEnd());
   QCOMPARE(*recorder.Outcome().Text, QByteArray("first"));
-  QCOMPARE(server.Requests("/second.txt"), 0);
+  QCOMPARE(fetch.Server.Requests("/second.txt"), 0);
 }
 
 void HttpGetTest::ReportsNothingForAnAbortedFetch() {
-  TestHttpServer server;
-  server.Serve("/first.txt", Answer("first", Behaviour::Held));
-  server.Serve("/second.txt", Answer("second"));
-  HttpGet get(kRoomy);
-  get.SetUrl(server.Address() + "/first.txt");
-  get.GetString();
-  QSignalSpy arrived(&server, &TestHttpServer::RequestArrived);
-  QVERIFY(arrived.wait(60'000));
-  get.Abort();
-  QVERIFY(!get.Busy());
-  FetchRecorder recorder(get);
-  server.ReleaseHeld();
+  HeldFetch fetch;
+  QVERIFY(fetch.StartAndWaitUntilHeld());
+  fetch.Get.Abort();
+  QVERIFY(!fetch.Get.Busy());
+  FetchRecorder recorder(fetch.Get);
+  fetch.Server.ReleaseHeld();
   // A new fetch runs at once, and only its own text is reported.
-  get.SetUrl(server.Address() + "/second.txt");
-  get.GetString();
+  fetch.PointAtSecond();
+  fetch.Get.GetString();
   QVERIFY(recorder.WaitForEnd());
   QCOMPARE(*recorder.Outcome().Text, QByteArray("second"));
   QVERIFY(recorder.Outcome().Progress.size() >= 1);
