@@ -73,6 +73,11 @@ void HttpGetTest::EndsAsTheServerBehaves_data() {
                                        << int(DownloadFailure::Empty);
   QTest::newRow("announced past the cap") << Answer(cap + "b") << kRoomy << QByteArray()
                                           << int(DownloadFailure::TooLarge);
+  // Refused on the announcement alone: the trickle would neither reach the cap nor end
+  // before the total time runs out.
+  QTest::newRow("announced past the cap, trickling")
+      << Answer(QByteArray(5000, 'a'), Behaviour::Trickle) << DownloadLimits{1000, 30'000, 5'000} << QByteArray()
+      << int(DownloadFailure::TooLarge);
   QTest::newRow("past the cap, no size") << Answer(QByteArray(5000, 'a'), Behaviour::NoLength) << kRoomy
                                          << QByteArray() << int(DownloadFailure::TooLarge);
   QTest::newRow("trickle past the total time")
