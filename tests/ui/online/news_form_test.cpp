@@ -12,6 +12,7 @@
 #include "core/text/cp1251.h"
 #include "support/temp_folder.h"
 #include "test_http_server.h"
+#include "ui/view/shown_pictures.h"
 #include "ui/online/news_form.h"
 #include "ui/pages/view/text_view.h"
 
@@ -236,9 +237,7 @@ void NewsFormTest::NewsPagesReadNoLocalFiles() {
   fixture.server.Serve("/news.txt", Answer(("NEWS\r\n[news]<img src=\"" + picture + "\">[/news]").toUtf8()));
   auto form = fixture.Open();
   QVERIFY(WaitForPage(*form));
-  const QImage shown =
-      form->NewsViewer->document()->resource(QTextDocument::ImageResource, QUrl(picture)).value<QImage>();
-  QVERIFY(shown.size() != QSize(40, 30));
+  QCOMPARE(ShownPictureSizes(*form->NewsViewer), QList<QSize>{QSize(1, 1)});  // an empty picture
 }
 
 }  // namespace zelvo::test
