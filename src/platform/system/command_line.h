@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text/text_between.h"
+
 namespace zelvo {
 
 class CommandLine {
@@ -24,10 +26,6 @@ class CommandLine {
   std::string tail_;
   std::string executableFileName_;
 };
-
-// The text between the first `open` and the first `close` marker (both looked for from the
-// start); empty when that span is not positive, for instance without a closing marker.
-std::string TextBetween(std::string_view text, std::string_view open, std::string_view close);
 
 // Command-line switches.
 inline constexpr std::string_view kSwitchNoLogo = "nologo";

@@ -21,6 +21,7 @@
 #include "ui/app/elided_label.h"
 #include "ui/app/interface_font.h"
 #include "ui/app/text_list_box.h"
+#include "ui/online/version_check.h"
 #include "ui/pages/view/text_view.h"
 #include "ui/resources/resource_names.h"
 #include "ui/resources/resources.h"
@@ -33,6 +34,7 @@ TMainForm::TMainForm(const MainFormSetup& setup, QWidget* parent)
   setWindowTitle(QString::fromUtf8(kApplicationTitleUtf8.data(), kApplicationTitleUtf8.size()));
   CreateControls();
   CreateMenus();
+  CreateVersionCheck();
   CreatePopupMenus();
   CreateTray();
   ConnectSelectionFlow();
@@ -187,9 +189,7 @@ void TMainForm::CreateMenus() {
 
   QMenu* helpMenu = menuBar()->addMenu("Справка");
   CheckVer_Menu = helpMenu->addAction(ui::MenuIcon(ui::kIconUpdate), "Проверить наличие новой версии...");
-  CheckVer_Menu->setEnabled(false);  // the version check is not built yet
   NewsSite = helpMenu->addAction(ui::MenuIcon(ui::kIconNews), "Новости на сайте");
-  NewsSite->setEnabled(false);  // the news window is not built yet
   Site_Menu = helpMenu->addAction(ui::MenuIcon(ui::kIconWeb), "Веб-сайт программы");
   helpMenu->addSeparator();
   License_Menu = helpMenu->addAction(ui::MenuIcon(ui::kIconLicense), "Лицензионное соглашение");
@@ -198,9 +198,20 @@ void TMainForm::CreateMenus() {
   connect(SaveText_Menu, &QAction::triggered, this, Guarded([this] { SaveFileBtClick(); }));
   connect(Statistic_Menu, &QAction::triggered, this, [this] { Statistic_MenuClick(); });
   connect(Exit_Menu, &QAction::triggered, this, [this] { Exit_MenuClick(); });
+  connect(CheckVer_Menu, &QAction::triggered, this, [this] { CheckVer_MenuClick(); });
+  connect(NewsSite, &QAction::triggered, this, [this] { NewsSiteClick(); });
   connect(Site_Menu, &QAction::triggered, this, [this] { Site_MenuClick(); });
   connect(License_Menu, &QAction::triggered, this, [this] { License_MenuClick(); });
   connect(About_Menu, &QAction::triggered, this, [this] { About_MenuClick(); });
+}
+
+void TMainForm::CreateVersionCheck() {
+  VersionCheckSetup check;
+  check.State = &state_;
+  check.Messages = setup_.Messages;
+  check.Owner = this;
+  check.RunModal = [this](QDialog& dialog) { RunModal(dialog); };
+  VersionChecker = new VersionCheck(check, this);
 }
 
 void TMainForm::CreatePopupMenus() {

@@ -36,6 +36,7 @@ class CoverLabel;
 class MessageDialog;
 class SaveDialogs;
 class SettingsStore;
+class VersionCheck;
 
 // Everything the window needs from outside, so that tests can run it on a library and a
 // settings store of their own and script its dialogs.
@@ -114,6 +115,9 @@ class TMainForm : public QMainWindow {
   QAction* Restore_TrayMenu = nullptr;
   QAction* Exit_TrayMenu = nullptr;
 
+  // The check for a new version or update: automatic after start-up, or from the menu.
+  VersionCheck* VersionChecker = nullptr;
+
   // Catalogue operations, also run again by the update after it changed the library.
   void ClearTextPane();
   void ShowNoCover();
@@ -136,6 +140,8 @@ class TMainForm : public QMainWindow {
   void SaveFileBtClick();
   void Statistic_MenuClick();
   void Exit_MenuClick();
+  void CheckVer_MenuClick();
+  void NewsSiteClick();
   void Site_MenuClick();
   void License_MenuClick();
   void About_MenuClick();
@@ -192,6 +198,7 @@ class TMainForm : public QMainWindow {
   void CreateInfoGroup();
   void CreateTextGroup();
   void CreateMenus();
+  void CreateVersionCheck();
   void CreatePopupMenus();
   void CreateTray();
   void ConnectSelectionFlow();

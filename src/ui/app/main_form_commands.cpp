@@ -17,6 +17,8 @@
 #include "ui/app/text_list_box.h"
 #include "ui/pages/view/text_view.h"
 #include "ui/text/qt_cp1251.h"
+#include "ui/online/news_form.h"
+#include "ui/online/version_check.h"
 #include "ui/windows/about_form.h"
 #include "ui/windows/detail_form.h"
 #include "ui/windows/license_form.h"
@@ -38,6 +40,20 @@ void TMainForm::Statistic_MenuClick() {
                            .arg(state_.AlbumsTotal)
                            .arg(state_.TextsTotal);
   ShowInformation("Статистика", text);
+}
+
+void TMainForm::CheckVer_MenuClick() { VersionChecker->StartVersionCheck(true); }
+
+void TMainForm::NewsSiteClick() {
+  TNewsForm news(state_, this);
+  // The news download acts only while the window is shown, however its display ends.
+  struct ClearWhenClosed {
+    bool& open;
+    ~ClearWhenClosed() { open = false; }
+  };
+  state_.NewsWindowOpen = true;
+  const ClearWhenClosed clear{state_.NewsWindowOpen};
+  RunModal(news);
 }
 
 void TMainForm::Site_MenuClick() { ShellOpen(state_.WebSite); }

@@ -10,6 +10,7 @@
 
 #include "core/app/app_state.h"
 #include "ui/app/main_form.h"
+#include "ui/online/version_check.h"
 #include "ui/pages/view/text_view.h"
 #include "ui/text/qt_cp1251.h"
 
@@ -50,6 +51,7 @@ void TMainForm::FirstActivation() {
   if (state_.ProgramInfo.SaveArtist) SelectRememberedArtist();
   ShowLibraryPage();
   if (setup_.SplashShown && setup_.ReleaseSplash) setup_.ReleaseSplash();
+  if (state_.ProgramInfo.CheckNewVersion) VersionChecker->StartVersionCheck(false);
 }
 
 void TMainForm::SelectRememberedArtist() {

@@ -45,13 +45,7 @@ TDetailForm::TDetailForm(AppState& state, QWidget* owner, DetailPlacement* place
   Copy = DetailView_Menu->Copy;
   SelectAll = DetailView_Menu->SelectAll;
 
-  RestorePlacement();
-}
-
-void TDetailForm::RestorePlacement() {
-  if (!placement_.Remembered) return;  // Qt centres a dialog over its owner by itself
-  if (placement_.Bounds.isValid()) setGeometry(placement_.Bounds);
-  if (placement_.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
+  RestorePlacement(*this, placement_);
 }
 
 void TDetailForm::DetailView_MenuPopup() { DetailView_Menu->MenuPopup(); }
@@ -61,9 +55,7 @@ void TDetailForm::CopyClick() { DetailView_Menu->CopyClick(); }
 void TDetailForm::SelectAllClick() { DetailView_Menu->SelectAllClick(); }
 
 void TDetailForm::done(int result) {
-  placement_.Remembered = true;
-  placement_.Maximized = isMaximized();
-  if (!placement_.Maximized) placement_.Bounds = geometry();
+  StorePlacement(*this, placement_);
   QDialog::done(result);
 }
 

@@ -2,8 +2,9 @@
 // The album details window: artist, title, year and description of the album in view, as
 // read-only text that can be copied.
 #include <QDialog>
-#include <QRect>
 #include <string>
+
+#include "ui/windows/remembered_placement.h"
 
 class QAction;
 class QPlainTextEdit;
@@ -16,11 +17,7 @@ struct InfoAlbumTP;
 class ReadOnlyTextMenu;
 
 // Where the details window was when it last closed; kept in memory for the run only.
-struct DetailPlacement {
-  bool Remembered = false;
-  bool Maximized = false;
-  QRect Bounds;  // the last normal (not maximised) geometry
-};
+using DetailPlacement = WindowPlacement;
 
 // The placement shared by every details window of the run.
 DetailPlacement& RunDetailPlacement();
@@ -49,8 +46,6 @@ class TDetailForm : public QDialog {
   void done(int result) override;
 
  private:
-  void RestorePlacement();
-
   DetailPlacement& placement_;
 };
 

@@ -50,9 +50,10 @@ QImage ReadPictureFile(const QString& path) {
   return Decode(QByteArray::fromStdString(*bytes));
 }
 
-QImage ReadPicture(const QString& source) {
+QImage ReadPicture(const QString& source, bool localFiles) {
   if (source.isEmpty()) return {};
   if (source.startsWith(u"data:", Qt::CaseInsensitive)) return DecodeDataPicture(source);
+  if (!localFiles) return {};
   const QString path = PictureFilePath(source);
   return path.isEmpty() ? QImage() : ReadPictureFile(path);
 }
@@ -74,8 +75,8 @@ QImage MissingPicture() {
   return blank;
 }
 
-QImage ReadPagePicture(const PagePicture& picture) {
-  const QImage image = ReadPicture(QString::fromStdString(picture.source));
+QImage ReadPagePicture(const PagePicture& picture, bool localFiles) {
+  const QImage image = ReadPicture(QString::fromStdString(picture.source), localFiles);
   if (image.isNull()) return MissingPicture();
   return WithMargins(image, picture.hspace, picture.vspace);
 }

@@ -10,7 +10,8 @@ namespace zelvo::ui {
 // "data:" address carried in the page, or a local file read only when it is a regular file
 // of at most 16 MB. Anything else, or a picture that cannot be decoded, is an empty
 // (transparent) picture, so that the view never falls back to reading a path itself.
-QImage ReadPagePicture(const PagePicture& picture);
+// Without `localFiles`, only pictures the page carries itself are shown.
+QImage ReadPagePicture(const PagePicture& picture, bool localFiles = true);
 
 // What stands in for a picture that cannot be shown: nothing, as in a browser without alt text.
 QImage MissingPicture();

@@ -73,7 +73,7 @@ void TextView::LoadPage(const std::string& cp1251Html) {
 
 void TextView::PreloadPictures(const std::vector<PagePicture>& pictures) {
   for (std::size_t index = 0; index < pictures.size(); ++index) {
-    pictures_.insert(QString::fromStdString(PictureName(index)), ReadPagePicture(pictures[index]));
+    pictures_.insert(QString::fromStdString(PictureName(index)), ReadPagePicture(pictures[index], localPictures_));
   }
 }
 

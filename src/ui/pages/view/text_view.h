@@ -43,6 +43,10 @@ class TextView : public QTextBrowser {
   void SetSelectionAllowed(bool allowed);
   // The blank space around the page, in pixels.
   void SetPageMargin(int pixels);
+  // Whether pictures may come from local files. Pages that come from the network show only
+  // the pictures they carry themselves ("data:" addresses): their content must not name
+  // files for the program to read.
+  void SetLocalPicturesAllowed(bool allowed) { localPictures_ = allowed; }
 
  signals:
   // A link was clicked; `target` is its href exactly as the page wrote it.
@@ -73,6 +77,7 @@ class TextView : public QTextBrowser {
   LinkHoverStyle linkHover_;
   std::vector<HoveredPiece> hovered_;
   int pageMargin_;
+  bool localPictures_ = true;
 };
 
 }  // namespace zelvo::ui

@@ -1,0 +1,86 @@
+#pragma once
+// Fetching one web address as text, without blocking the window: Qt Network does the work
+// and reports progress, the complete text or a failure as signals on the window's thread.
+// A server that hangs or sends too much cannot freeze or flood the program: every fetch has
+// a time limit for the answer to begin, one for the whole fetch, and a size limit.
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QUrl>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace zelvo {
+
+struct DownloadLimits {
+  qint64 MaxBytes = 0;          // a longer answer (announced or received) fails
+  int ConnectTimeoutMs = 0;     // from the start until the answer's headers arrive
+  int TotalTimeoutMs = 0;       // from the start until the last byte
+  int MaxRedirects = 5;
+};
+
+// The version file is a few lines; the news file a page of items.
+inline constexpr DownloadLimits kVersionFileLimits{64 * 1024, 20'000, 60'000};
+inline constexpr DownloadLimits kNewsFileLimits{1024 * 1024, 20'000, 120'000};
+
+enum class DownloadFailure {
+  BadAddress,  // not an http or https address
+  Network,     // no connection, a reset, an answer cut short, a refused redirect
+  HttpStatus,  // the server answered with something other than success
+  Empty,       // the answer holds no bytes
+  TooLarge,
+  Timeout,
+};
+
+class HttpGet : public QObject {
+  Q_OBJECT
+ public:
+  explicit HttpGet(DownloadLimits limits, QObject* parent = nullptr);
+  ~HttpGet() override;
+
+  void SetUrl(const QString& url) { url_ = url; }
+  const QString& Url() const { return url_; }
+  void SetLimits(const DownloadLimits& limits) { limits_ = limits; }
+
+  // Starts fetching Url(). Ignored while a fetch of this object runs.
+  void GetString();
+  // Ends a running fetch; nothing more is reported for it.
+  void Abort();
+  bool Busy() const { return busy_; }
+
+ signals:
+  // After every block: the size the server announced (0 when it announced none) and the
+  // bytes received so far.
+  void Progress(qint64 total, qint64 read);
+  // The whole answer, never empty; the fetch has ended.
+  void DoneString(const QByteArray& text);
+  // The fetch has ended without a text; `detail` says why, in English, for the log.
+  void Error(DownloadFailure failure, const QString& detail);
+
+ private:
+  void Redirected(const QUrl& target);
+  void HeadersArrived();
+  void BytesArrived();
+  void Finished();
+  void Fail(DownloadFailure failure, const QString& detail);
+  void FailLater(DownloadFailure failure, const QString& detail);
+  void Stop();
+
+  DownloadLimits limits_;
+  QString url_;
+  QNetworkAccessManager* manager_ = nullptr;
+  QNetworkReply* reply_ = nullptr;
+  QTimer connectTimer_;
+  QTimer totalTimer_;
+  QByteArray received_;
+  qint64 announced_ = 0;
+  bool busy_ = false;
+  unsigned fetch_ = 0;  // counts the fetches, so a failure reported later finds its own
+};
+
+// True for an absolute http or https address with a host.
+bool IsWebAddress(const QUrl& url);
+
+}  // namespace zelvo

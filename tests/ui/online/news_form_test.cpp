@@ -1,0 +1,246 @@
+// The news window against a real HTTP server on 127.0.0.1: loading, the news, no news and
+// error pages with their status texts, the progress area, "Обновить", the remembered
+// placement, and downloads whose window has closed or was opened anew.
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextDocument>
+
+#include "core/app/app_state.h"
+#include "core/text/cp1251.h"
+#include "support/temp_folder.h"
+#include "test_http_server.h"
+#include "ui/view/shown_pictures.h"
+#include "ui/online/news_form.h"
+#include "ui/pages/view/text_view.h"
+
+namespace zelvo::test {
+namespace {
+
+QByteArray Cp1251(const QString& text) { return QByteArray::fromStdString(Utf8ToCp1251(text.toStdString())); }
+
+const QByteArray kTwoItems = Cp1251(
+    "NEWS\r\n[link]http://site.example/1[/link][news]Новый альбом[/news][date]15.01.2027[/date]\r\n"
+    "[news]Без даты[/news][link]http://site.example/2[/link]\r\n");
+
+// Roomy limits: the rows about limits bring their own.
+constexpr DownloadLimits kRoomy{1024 * 1024, 30'000, 60'000};
+
+class NewsFixture {
+ public:
+  NewsFixture() {
+    state.WebSite = server.Address().toStdString();
+    state.FontInfo.ColorName = MakeColor(0x12, 0x34, 0x56);
+    state.NewsWindowOpen = true;
+  }
+
+  std::unique_ptr<TNewsForm> Open(DownloadLimits limits = kRoomy) {
+    NewsFormOptions options;
+    options.Placement = &placement;
+    options.Open = [this](const std::string& target) { opened.push_back(target); };
+    options.Limits = limits;
+    return std::make_unique<TNewsForm>(state, nullptr, options);
+  }
+
+  TestHttpServer server;
+  AppState state;
+  WindowPlacement placement;
+  std::vector<std::string> opened;
+};
+
+// The page ends a download with: "Обновить" is available again.
+bool WaitForPage(TNewsForm& form) { return QTest::qWaitFor([&form] { return form.UpBt->isEnabled(); }, 60'000); }
+
+QString PageText(TNewsForm& form) { return form.NewsViewer->toPlainText(); }
+QString StatusText(TNewsForm& form) { return form.StatusPanel->text(); }
+
+void VerifyLoadingState(TNewsForm& form) {
+  QCOMPARE(StatusText(form), QString("  Загрузка..."));
+  QVERIFY(PageText(form).contains("Загрузка..."));
+  QVERIFY(!form.UpBt->isEnabled());
+  QVERIFY(!form.ProgressBar->isHidden());
+  QCOMPARE(form.ProgressBar->value(), 0);
+  QCOMPARE(form.NewsViewer->height(), form.height() - 78);
+}
+
+}  // namespace
+
+class NewsFormTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void OpensLoadingThenShowsTheNews();
+  void EndsInTheRightPage_data();
+  void EndsInTheRightPage();
+  void CountsBytesAgainstZeroWithoutAnnouncedSize();
+  void ReloadGoesBackToLoadingAndFetchesAgain();
+  void DownloadsOfAClosedWindowChangeNothing();
+  void IgnoresDownloadsWhileTheWindowIsNotOpen();
+  void OpensWhereItWasClosed();
+  void NewsPagesReadNoLocalFiles();
+};
+
+void NewsFormTest::OpensLoadingThenShowsTheNews() {
+  NewsFixture fixture;
+  fixture.server.Serve("/news.txt", Answer(kTwoItems, Behaviour::Held));
+  auto form = fixture.Open();
+  form->show();
+  QCOMPARE(form->windowTitle(), QString("Новости на сайте"));
+  QCOMPARE(form->ProgressLabel->text(), QString("0 / 0"));
+  QVERIFY(form->ProgressLabel->font().bold());
+  VerifyLoadingState(*form);
+  QVERIFY(PageText(*form).contains(fixture.server.Address()));
+
+  QSignalSpy arrived(&fixture.server, &TestHttpServer::RequestArrived);
+  QVERIFY(arrived.count() > 0 || arrived.wait(60'000));
+  fixture.server.ReleaseHeld();
+  QVERIFY(WaitForPage(*form));
+  QCOMPARE(StatusText(*form), QString("  Новостей: 2"));
+  const QString page = PageText(*form);
+  QVERIFY(page.contains("Новый альбом"));
+  QVERIFY(page.contains("Дата: 15.01.2027"));
+  QVERIFY(page.contains("Без даты"));
+  QVERIFY(form->ProgressBar->isHidden());
+  QCOMPARE(form->NewsViewer->height(), form->height() - 78 + 23);
+  const QString size = QString::number(kTwoItems.size());
+  QCOMPARE(form->ProgressLabel->text(), size + " / " + size);
+
+  // A headline is a link; the window hands its address to the shell.
+  emit form->NewsViewer->HotSpotClick("http://site.example/1");
+  QCOMPARE(fixture.opened, std::vector<std::string>{"http://site.example/1"});
+}
+
+void NewsFormTest::EndsInTheRightPage_data() {
+  QTest::addColumn<TestResponse>("response");
+  QTest::addColumn<QString>("status");
+  QTest::addColumn<QString>("pageText");
+
+  const QString error = "Произошла ошибка при загрузке новостей...";
+  QTest::newRow("only NEWS") << Answer("NEWS") << "  Новостей: 0" << "";
+  QTest::newRow("an item and an empty line")
+      << Answer(Cp1251("NEWS\r\n[news]Одна[/news][date]1 мая[/date]\r\n\r\n")) << "  Новостей: 2" << "Дата: 1 мая";
+  QTest::newRow("lower-case first line") << Answer("news\r\n[news]x[/news]") << "  Нет новостей..." << "Нет новостей...";
+  QTest::newRow("server's error page with success")
+      << Answer("<html>Ошибка</html>") << "  Нет новостей..." << "Нет новостей...";
+  QTest::newRow("404") << TestResponse{404, "NEWS\r\n[news]x[/news]", Behaviour::Normal, {}} << "  Ошибка..." << error;
+  QTest::newRow("empty") << Answer({}) << "  Ошибка..." << error;
+  QTest::newRow("reset") << Answer(kTwoItems, Behaviour::Reset) << "  Ошибка..." << error;
+  QTest::newRow("past 1 MiB") << Answer("NEWS\r\n" + QByteArray(1024 * 1024, 'x')) << "  Ошибка..." << error;
+  QTest::newRow("redirect to a file") << Redirect("file:///etc/passwd") << "  Ошибка..." << error;
+}
+
+void NewsFormTest::EndsInTheRightPage() {
+  QFETCH(TestResponse, response);
+  QFETCH(QString, status);
+  QFETCH(QString, pageText);
+  NewsFixture fixture;
+  fixture.server.Serve("/news.txt", response);
+  auto form = fixture.Open(kNewsFileLimits);
+  QVERIFY(WaitForPage(*form));
+  QCOMPARE(StatusText(*form), status);
+  QVERIFY2(PageText(*form).contains(pageText), qPrintable(PageText(*form)));
+  QVERIFY(form->ProgressBar->isHidden());
+}
+
+void NewsFormTest::CountsBytesAgainstZeroWithoutAnnouncedSize() {
+  NewsFixture fixture;
+  fixture.server.Serve("/news.txt", Answer(kTwoItems, Behaviour::NoLength));
+  auto form = fixture.Open();
+  QVERIFY(WaitForPage(*form));
+  QCOMPARE(form->ProgressBar->maximum(), 0);
+  QCOMPARE(form->ProgressLabel->text(), QString::number(kTwoItems.size()) + " / 0");
+}
+
+void NewsFormTest::ReloadGoesBackToLoadingAndFetchesAgain() {
+  NewsFixture fixture;
+  fixture.server.Serve("/news.txt", TestResponse{503, "busy", Behaviour::Normal, {}});
+  auto form = fixture.Open();
+  form->show();
+  QVERIFY(WaitForPage(*form));
+  QCOMPARE(StatusText(*form), QString("  Ошибка..."));
+
+  fixture.server.Serve("/news.txt", Answer(kTwoItems, Behaviour::Held));
+  QSignalSpy arrived(&fixture.server, &TestHttpServer::RequestArrived);
+  QTest::mouseClick(form->UpBt, Qt::LeftButton);
+  VerifyLoadingState(*form);
+  QVERIFY(arrived.wait(60'000));
+  fixture.server.ReleaseHeld();
+  QVERIFY(WaitForPage(*form));
+  QCOMPARE(StatusText(*form), QString("  Новостей: 2"));
+  QCOMPARE(fixture.server.Requests("/news.txt"), 2);
+}
+
+void NewsFormTest::DownloadsOfAClosedWindowChangeNothing() {
+  NewsFixture fixture;
+  fixture.server.Serve("/news.txt", Answer(kTwoItems, Behaviour::Held));
+  QSignalSpy arrived(&fixture.server, &TestHttpServer::RequestArrived);
+  auto first = fixture.Open();
+  first->show();
+  QVERIFY(arrived.wait(60'000));
+  first->close();
+
+  // Opened again at once: the new window shows the result of its own fetch only.
+  fixture.server.Serve("/news.txt", Answer("no news today"));
+  auto second = fixture.Open();
+  second->show();
+  fixture.server.ReleaseHeld();
+  QVERIFY(WaitForPage(*second));
+  QCOMPARE(StatusText(*second), QString("  Нет новостей..."));
+  QCOMPARE(StatusText(*first), QString("  Загрузка..."));
+  QVERIFY(PageText(*first).contains("Загрузка..."));
+  QCOMPARE(first->ProgressLabel->text(), QString("0 / 0"));
+  QVERIFY(!first->UpBt->isEnabled());
+}
+
+void NewsFormTest::IgnoresDownloadsWhileTheWindowIsNotOpen() {
+  NewsFixture fixture;
+  fixture.state.NewsWindowOpen = false;
+  fixture.server.Serve("/news.txt", Answer(kTwoItems));
+  auto form = fixture.Open();
+  QSignalSpy done(form->NewsDownloader, &HttpGet::DoneString);
+  QVERIFY(done.wait(60'000));
+  QCOMPARE(StatusText(*form), QString("  Загрузка..."));
+  QCOMPARE(form->ProgressLabel->text(), QString("0 / 0"));
+  QVERIFY(!form->UpBt->isEnabled());
+}
+
+void NewsFormTest::OpensWhereItWasClosed() {
+  NewsFixture fixture;
+  fixture.server.Serve("/news.txt", Answer("NEWS"));
+  const QRect bounds(130, 140, 400, 300);
+  {
+    auto form = fixture.Open();
+    form->show();
+    form->setGeometry(bounds);
+    form->close();
+  }
+  QVERIFY(fixture.placement.Remembered);
+  {
+    auto form = fixture.Open();
+    QCOMPARE(form->geometry(), bounds);
+    QVERIFY(!form->isMaximized());
+    form->show();
+    form->showMaximized();
+    form->close();
+  }
+  auto form = fixture.Open();
+  QVERIFY(form->windowState() & Qt::WindowMaximized);
+  QCOMPARE(fixture.placement.Bounds, bounds);  // the normal bounds stay for later
+}
+
+void NewsFormTest::NewsPagesReadNoLocalFiles() {
+  TempFolder folder;
+  const QString picture = QString::fromStdString((folder / "local.png").string());
+  QImage(40, 30, QImage::Format_RGB32).save(picture);
+  NewsFixture fixture;
+  fixture.server.Serve("/news.txt", Answer(("NEWS\r\n[news]<img src=\"" + picture + "\">[/news]").toUtf8()));
+  auto form = fixture.Open();
+  QVERIFY(WaitForPage(*form));
+  QCOMPARE(ShownPictureSizes(*form->NewsViewer), QList<QSize>{QSize(1, 1)});  // an empty picture
+}
+
+}  // namespace zelvo::test
+
+QTEST_MAIN(zelvo::test::NewsFormTest)
+#include "news_form_test.moc"
