@@ -91,6 +91,21 @@ TEST_F(OpenLibraryArchiveTest, ArchiveLockedByAnotherWriterBecomesAMessage) {
   EXPECT_FALSE(archive_.IsOpen());
 }
 
+// A journal beside the library that cannot be played onto it (here a huge one that is no
+// journal) stops the opening with a message; both files stay as they are.
+TEST_F(OpenLibraryArchiveTest, LeftoverJournalThatDoesNotFitBecomesAMessage) {
+  const std::string library = Library("2.1");
+  const auto path = WriteFile("zelvo.dat", library);
+  const auto journal = WriteFile("zelvo.dat.journal", "");
+  ASSERT_EQ(::truncate(journal.c_str(), 40LL << 30), 0);
+  const LibraryOpenResult result = OpenLibraryArchive(archive_, dir_, "zelvo.dat");
+  EXPECT_EQ(result.Status, LibraryOpenStatus::CannotOpen);
+  EXPECT_NE(result.Message.find("'zelvo.dat'"), std::string::npos) << result.Message;
+  EXPECT_FALSE(archive_.IsOpen());
+  EXPECT_EQ(test::ReadFile(path), library);
+  EXPECT_EQ(std::filesystem::file_size(journal), 40ULL << 30);
+}
+
 class LoadLibraryTotalsTest : public LibraryFilesTest {};
 
 TEST_F(LoadLibraryTotalsTest, ReadsNumbersAndKeepsTotalsForUnreadableLines) {

@@ -73,6 +73,10 @@ LibraryOpenResult OpenLibraryArchive(TPAKFile& archive, const std::filesystem::p
   } catch (const ArchiveError& error) {
     archive.CloseAll();
     return ArchiveFailure(dataFileName, error);
+  } catch (const std::exception& error) {
+    // Out of memory or the like: the program still says which file it could not open.
+    archive.CloseAll();
+    return ArchiveFailure(dataFileName, ArchiveError(ArchiveError::Kind::Damaged, error.what()));
   }
   if (version == kVersionText) return {};
   archive.CloseAll();
