@@ -76,11 +76,19 @@ struct OpenedArchive {
   void LoadDirectory() {
     fileSize = file.Size();
     archive_format::CheckHeader(header, fileSize, file.Path());
-    const auto size = static_cast<std::size_t>(DirectoryLength() / kRecordSize * kRecordSize);
-    // One read of the whole directory into a buffer that is not cleared first.
-    const std::unique_ptr<char[]> records(new char[size]);
-    file.ReadInto(DirectoryOffset(), records.get(), size);
-    directory = archive_format::ParseDirectory({records.get(), size}, DirectoryOffset(), file.Path());
+    // Read and checked a piece at a time: a directory that claims far more than it holds
+    // is refused at its first bad record, not after all of it has been read into memory.
+    constexpr std::int64_t kRecordsPerPiece = 8192;
+    const std::int64_t total = DirectoryLength() / kRecordSize * kRecordSize;
+    archive_format::Directory loaded;
+    std::string piece;
+    for (std::int64_t done = 0; done < total; done += static_cast<std::int64_t>(piece.size())) {
+      piece.resize(static_cast<std::size_t>(std::min(total - done, kRecordsPerPiece * kRecordSize)));
+      file.ReadInto(DirectoryOffset() + done, piece.data(), piece.size());
+      archive_format::AppendRecords(loaded, piece, DirectoryOffset(), file.Path());
+    }
+    archive_format::FinishDirectory(loaded, DirectoryOffset());
+    directory = std::move(loaded);
     index.reset();
     prefixIndex.reset();
   }
