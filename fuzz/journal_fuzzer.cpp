@@ -2,8 +2,6 @@
 // then opens the library as the program does. Only ArchiveError may come out; a journal that
 // is refused must leave the library and itself exactly as they were, and a library that
 // opens must open again as it is (the journal is gone). Anything else is a finding.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -12,27 +10,12 @@
 
 #include "core/library/archive/pak_file.h"
 #include "core/library/archive/rollback_journal.h"
+#include "work_folder.h"
 
 namespace {
 
-std::filesystem::path WorkFolder() {
-  const std::filesystem::path shm = "/dev/shm";
-  const std::filesystem::path base = std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
-  const std::filesystem::path folder = base / ("zelvo-journal-fuzz-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
-struct WorkFolderOwner {
-  std::filesystem::path path = WorkFolder();
-  ~WorkFolderOwner() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
-const WorkFolderOwner kWork;
-const std::filesystem::path kArchive = kWork.path / "zelvo.dat";
+const zelvo::fuzz::WorkFolder kWork("zelvo-journal-fuzz");
+const std::filesystem::path kArchive = kWork.Path() / "zelvo.dat";
 const std::filesystem::path kJournal = zelvo::archive_io::JournalPathFor(kArchive);
 
 void Write(const std::filesystem::path& file, const std::string& bytes) {
