@@ -90,7 +90,8 @@ TEST_F(WriterLock, TwoWritersStartedTogetherNeverLoseAnEntry) {
 }
 
 // A reader that comes while a writer works either reads a whole archive, before or after
-// the change, or is told that the archive is in use; it never sees half a change.
+// the change, or is told that the archive is in use; it never sees half a change. (A writer
+// that comes while a reader holds the archive is refused in turn.)
 TEST_F(WriterLock, ReaderDuringAWriteSeesAWholeArchiveOrIsToldItIsInUse) {
   const std::string big = Source("big.bin", 16 << 20);
   StartedPack writer({"add", Archive(), big});
@@ -110,8 +111,13 @@ TEST_F(WriterLock, ReaderDuringAWriteSeesAWholeArchiveOrIsToldItIsInUse) {
       EXPECT_NE(list.Err.find(kInUse), std::string::npos) << list.Err;
     }
   }
-  EXPECT_EQ(writer.Wait().Code, 0);
+  // The writer may itself have come while a reader held the archive.
+  const PackRun wrote = writer.Wait();
+  if (wrote.Code != 0) {
+    EXPECT_NE(wrote.Err.find(kInUse), std::string::npos) << wrote.Err;
+  }
   EXPECT_EQ(RunPack({"verify", Archive()}).Code, 0);
+  EXPECT_EQ(RunPack({"list", Archive()}).Out.find("big.bin") != std::string::npos, wrote.Code == 0);
 }
 
 }  // namespace
