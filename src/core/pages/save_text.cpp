@@ -16,9 +16,7 @@ namespace {
 
 std::string Quoted(const std::string& utf8) { return "\u00AB" + utf8 + "\u00BB"; }
 
-SaveResult NotWritten(std::string message) {
-  return SaveResult{false, std::move(message) + " Файл не сохранён.", std::nullopt};
-}
+SaveResult NotWritten(std::string message) { return SaveResult{false, std::move(message) + " Файл не сохранён."}; }
 
 // The bytes to write, or the reason there are none.
 std::variant<std::string, SaveResult> TrackBytes(const AppState& state, const SaveSelection& selection,
@@ -54,19 +52,15 @@ SaveResult WriteSavedText(const AppState& state, const SaveSelection& selection,
   try {
     bytes = selection.TrackItem ? TrackBytes(state, selection, format) : ArtistBytes(state, selection, format);
   } catch (const ArchiveError& error) {
-    return SaveResult{false, UnreadableLibraryMessage("ошибка чтения файла"), error};
+    return NotWritten(std::string("Не удалось прочитать библиотеку: ") + error.what() + ".");
   }
   if (const auto* refusal = std::get_if<SaveResult>(&bytes)) return *refusal;
   try {
     WriteFileAtomically(target, std::get<std::string>(bytes));
   } catch (const FileWriteError& error) {
-    return SaveResult{false, "Не удалось сохранить файл \"" + target.string() + "\".\n" + error.what(), std::nullopt};
+    return SaveResult{false, "Не удалось сохранить файл \"" + target.string() + "\".\n" + error.what()};
   }
-  return SaveResult{true, {}, std::nullopt};
-}
-
-std::string UnreadableLibraryMessage(std::string_view reason) {
-  return NotWritten("Не удалось прочитать библиотеку: " + std::string(reason) + ".").Message;
+  return SaveResult{true, {}};
 }
 
 std::string UnknownFormatMessage(const std::filesystem::path& target) {
