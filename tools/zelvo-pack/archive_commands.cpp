@@ -10,9 +10,12 @@
 #include "commands.h"
 #include "core/app/constants.h"
 #include "core/io/atomic_file.h"
+#include "core/library/archive/file_io.h"
 #include "core/library/archive/pak_file.h"
+#include "core/library/archive/rollback_journal.h"
 #include "core/text/cp1251.h"
 #include "extract_paths.h"
+#include "regular_file.h"
 #include "source_text.h"
 #include "track_encoding.h"
 
@@ -21,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 void OpenOrFail(TPAKFile& archive, const std::string& file, OpenMode mode) {
-  if (!fs::is_regular_file(file)) throw PackError(file + ": no such file");
+  RequireRegularFile(file);
   if (!archive.OpenArchive(file, mode)) throw PackError(file + ": not an archive (unknown magic)");
 }
 
@@ -38,12 +41,23 @@ void WriteStdout(std::string_view bytes) {
   if (std::ferror(stdout)) throw PackError("cannot write to standard output");
 }
 
-std::string ReadFileOrFail(const fs::path& file) {
-  try {
-    return ReadWholeFile(file);
-  } catch (const FileWriteError& e) {
-    throw PackError(e.what());
+// A name as one line of output: control characters and the backslash escaped, so that a
+// name can neither break the line nor pass for another name.
+std::string EscapedName(std::string_view cp1251Name) {
+  std::string out;
+  for (const char c : Cp1251ToUtf8(cp1251Name)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02X", byte);
+      out += code;
+    } else {
+      out.push_back(c);
+    }
   }
+  return out;
 }
 
 bool InFolder(std::string_view name, const std::string& upperFolder) {
@@ -67,7 +81,7 @@ int ListCommand(const Args& args) {
   std::string out;
   for (int i = 0; i < archive.EntryCount(); ++i) {
     const EntryRecord record = archive.Record(i);
-    out += std::to_string(record.Offset) + "\t" + std::to_string(record.Length) + "\t" + Cp1251ToUtf8(record.Name) + "\n";
+    out += std::to_string(record.Offset) + "\t" + std::to_string(record.Length) + "\t" + EscapedName(record.Name) + "\n";
   }
   WriteStdout(out);
   return 0;
@@ -108,21 +122,27 @@ int ExtractCommand(const Args& args) {
   if (refused) throw PackError("nothing extracted");
   const fs::path dir = parsed.Positional(1);
   std::set<std::string> written;
+  std::size_t failed = 0;
   for (const int i : chosen) {
     const std::string name = Cp1251ToUtf8(archive.Names()[i]);
     if (!written.insert(name).second) {
       std::cerr << "zelvo-pack: skipped a later entry of the same name \"" << name << "\"\n";
       continue;
     }
-    const fs::path target = ExtractTarget(dir, name);
+    // One entry that the file system cannot hold (a name too long for it, say) does not
+    // keep the others from being written; it is reported and the exit code says so.
     try {
+      const fs::path target = ExtractTarget(dir, name);
       fs::create_directories(target.parent_path());
       WriteFileAtomically(target, archive.ReadEntry(i));
     } catch (const std::exception& e) {
-      throw PackError("entry \"" + name + "\": " + e.what());
+      std::cerr << "zelvo-pack: cannot write entry \"" << name << "\": " << e.what() << "\n";
+      written.erase(name);
+      ++failed;
     }
   }
   std::cout << written.size() << " entries extracted to " << dir.string() << "\n";
+  if (failed > 0) throw PackError(std::to_string(failed) + " entries could not be written");
   return 0;
 }
 
@@ -137,9 +157,9 @@ int AddCommand(const Args& args) {
   if (name.size() > kMaxNameLength)
     throw PackError("entry name \"" + Cp1251ToUtf8(name) + "\" is " + std::to_string(name.size()) + " bytes, at most " +
                     std::to_string(kMaxNameLength) + " fit");
-  const std::string data = ReadFileOrFail(file);
+  const std::string data = ReadRegularFile(file, INT32_MAX);
   TPAKFile archive;
-  OpenOrFail(archive, parsed.Positional(0), OpenMode::ReadWrite);
+  OpenOrFail(archive, parsed.Positional(0), OpenMode::ReadWriteExclusive);
   if (archive.HasEntry(name))
     throw PackError(parsed.Positional(0) + ": entry \"" + Cp1251ToUtf8(name) + "\" exists already; delete it first");
   archive.AddEntry(part, prefix, data);
@@ -149,7 +169,7 @@ int AddCommand(const Args& args) {
 int DeleteCommand(const Args& args) {
   const ParsedArgs parsed(args, {}, 2, 2);
   TPAKFile archive;
-  OpenOrFail(archive, parsed.Positional(0), OpenMode::ReadWrite);
+  OpenOrFail(archive, parsed.Positional(0), OpenMode::ReadWriteExclusive);
   if (!archive.DeleteEntry(EntryNameArg(parsed.Positional(1))))
     throw PackError(parsed.Positional(0) + ": no entry \"" + parsed.Positional(1) + "\"");
   return 0;
@@ -157,10 +177,26 @@ int DeleteCommand(const Args& args) {
 
 int VerifyCommand(const Args& args) {
   const ParsedArgs parsed(args, {}, 1, 1);
-  const ArchiveCheck check = CheckArchive(ReadFileOrFail(parsed.Positional(0)));
-  for (const std::string& problem : check.Problems) std::cout << parsed.Positional(0) << ": " << problem << "\n";
-  if (!check.Problems.empty()) return 1;
-  std::cout << parsed.Positional(0) << ": sound archive, " << check.EntryCount << " entries\n";
+  const std::string& file = parsed.Positional(0);
+  RequireRegularFile(file);
+  // Read under the shared lock that every reader takes, so that no writer changes the
+  // bytes meanwhile.
+  archive_io::PosixFile archive(file, archive_io::PosixFile::Access::Read);
+  if (!archive.TryLockShared())
+    throw PackError(file + ": the archive is in use by another process");
+  // With the lock held no writer is at work, so a journal is one of an interrupted change:
+  // the bytes as they stand are not what the next opening will see.
+  const bool pending = archive_io::FileExists(archive_io::JournalPathFor(file));
+  if (pending)
+    std::cout << file << ": the rollback journal " << archive_io::JournalPathFor(file).string()
+              << " is pending: an interrupted change will be rolled back at the next opening\n";
+  const ArchiveCheck check = CheckArchive(archive);
+  for (const std::string& problem : check.Problems) std::cout << file << ": " << problem << "\n";
+  if (check.ProblemCount > check.Problems.size())
+    std::cout << file << ": ... " << check.ProblemCount - check.Problems.size() << " more problems\n";
+  if (check.ProblemCount > 0) std::cout << file << ": " << check.ProblemCount << " problems in all\n";
+  if (pending || check.ProblemCount > 0) return 1;
+  std::cout << file << ": sound archive, " << check.EntryCount << " entries\n";
   return 0;
 }
 
