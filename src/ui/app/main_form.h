@@ -54,6 +54,8 @@ QColor ToQColor(TColor color);
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
+  friend class MainFormLink;  // what the settings window and the artist list reach
+
  public:
   explicit TMainForm(const MainFormSetup& setup, QWidget* parent = nullptr);
   ~TMainForm() override;
@@ -133,6 +135,8 @@ class TMainForm : public QMainWindow {
   void DetailBtClick();
   void ImageAlbumClick();
   void SaveFileBtClick();
+  void Settings_MenuClick();
+  void ListArBtClick();
   void Statistic_MenuClick();
   void Exit_MenuClick();
   void Site_MenuClick();
