@@ -84,14 +84,12 @@ const std::array<TextColours, 3>& ExampleColourSchemes() {
 
 TSettingsForm::TSettingsForm(const SettingsFormSetup& setup, QWidget* owner)
     : QDialog(owner), setup_(setup), state_(*setup.State), main_(*setup.MainWindow) {
-  if (!setup_.Beep) setup_.Beep = [] { QApplication::beep(); };
-  if (!setup_.ChooseColour) {
-    setup_.ChooseColour = [this](const QColor& initial) -> std::optional<QColor> {
-      const QColor chosen = QColorDialog::getColor(initial, this);
-      if (!chosen.isValid()) return std::nullopt;
-      return chosen;
-    };
-  }
+  Beep = [] { QApplication::beep(); };
+  ChooseColour = [this](const QColor& initial) -> std::optional<QColor> {
+    const QColor chosen = QColorDialog::getColor(initial, this);
+    if (!chosen.isValid()) return std::nullopt;
+    return chosen;
+  };
   setWindowTitle(QStringLiteral("Настройки"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   PageControl = new QTabWidget(this);
@@ -150,7 +148,7 @@ void TSettingsForm::CreateViewTab() {
   FontSize->setCompleter(nullptr);  // a typed "1" stays 1 and does not become 10
   FontSize->setMinimumWidth(56);
   for (const int size : kOfferedSizes) FontSize->addItem(QString::number(size));
-  FontSize->setValidator(new FontSizeValidator([this] { setup_.Beep(); }, FontSize));
+  FontSize->setValidator(new FontSizeValidator([this] { Beep(); }, FontSize));
   // The font boxes have no edit menu.
   FontComboBox->lineEdit()->setContextMenuPolicy(Qt::PreventContextMenu);
   FontSize->lineEdit()->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -266,14 +264,14 @@ void TSettingsForm::BuildPreview() {
 }
 
 TColor TSettingsForm::PickColor(TColor colour) {
-  const std::optional<QColor> chosen = setup_.ChooseColour(ToQColour(colour));
+  const std::optional<QColor> chosen = ChooseColour(ToQColour(colour));
   if (!chosen) return colour;
   EditMade();
   return MakeColor(static_cast<std::uint8_t>(chosen->red()), static_cast<std::uint8_t>(chosen->green()),
                    static_cast<std::uint8_t>(chosen->blue()));
 }
 
-void TSettingsForm::ChooseColour(int part) {
+void TSettingsForm::EditColour(int part) {
   TColor& colour = WorkColour(part);
   colour = PickColor(colour);
   BuildPreview();
@@ -281,13 +279,13 @@ void TSettingsForm::ChooseColour(int part) {
 
 void TSettingsForm::PreviewTextHotSpotClick(const QString& target) {
   for (std::size_t part = 0; part < kPreviewLinks.size(); ++part) {
-    if (target == QLatin1String(kPreviewLinks[part])) ChooseColour(static_cast<int>(part));
+    if (target == QLatin1String(kPreviewLinks[part])) EditColour(static_cast<int>(part));
   }
 }
 
 void TSettingsForm::LabelClick(int label) {
   if (label < kFirstSchemeLabel) {
-    ChooseColour(label);
+    EditColour(label);
     return;
   }
   SetWorkColours(ExampleColourSchemes()[static_cast<std::size_t>(label - kFirstSchemeLabel)]);
@@ -310,7 +308,7 @@ void TSettingsForm::DefaultBtClick() {
 std::int32_t TSettingsForm::AppliedFontSize() {
   const std::optional<std::int32_t> typed = ParseFontSizeText(FontSize->currentText().toStdString());
   if (typed && IsDrawableFontSize(*typed)) return *typed;
-  setup_.Beep();
+  Beep();
   const std::int32_t kept = UsableFontSize();
   FontSize->setEditText(QString::number(kept));
   BuildPreview();

@@ -36,11 +36,6 @@ struct SettingsFormSetup {
   AppState* State = nullptr;
   MainWindowLink* MainWindow = nullptr;
   MessageDialog* Messages = nullptr;
-  // Asks the user for a colour, starting from the given one; nullopt when cancelled.
-  // Null: the system's colour dialog.
-  std::function<std::optional<QColor>(const QColor&)> ChooseColour;
-  // Null: the system's beep.
-  std::function<void()> Beep;
 };
 
 class TSettingsForm : public QDialog {
@@ -64,6 +59,12 @@ class TSettingsForm : public QDialog {
   QPushButton* OKBt = nullptr;
   QPushButton* CancelBt = nullptr;
   QPushButton* ApplyBt = nullptr;
+
+  // Asks the user for a colour, starting from the given one; nullopt when cancelled. The
+  // system's colour dialog unless replaced (tests answer in its place).
+  std::function<std::optional<QColor>(const QColor&)> ChooseColour;
+  // The refusal of a size box edit; the system's beep unless replaced.
+  std::function<void()> Beep;
 
   TColor WorkColorName = 0;
   TColor WorkColorInfo = 0;
@@ -91,7 +92,7 @@ class TSettingsForm : public QDialog {
   TextColours WorkColours() const;
   TColor& WorkColour(int part);  // 0 title, 1 information line, 2 verses, 3 refrains
   void EditMade();
-  void ChooseColour(int part);
+  void EditColour(int part);  // PickColor for one part, then BuildPreview
   std::int32_t UsableFontSize() const;
   std::int32_t AppliedFontSize();
   void ShowPageInView();
