@@ -67,6 +67,7 @@ TListArtistsForm::TListArtistsForm(const ListArtistsSetup& setup, QWidget* owner
       state_(*setup.State),
       main_(*setup.MainWindow),
       placement_(setup.Placement != nullptr ? *setup.Placement : RunArtistListPlacement()) {
+  RunHidden = [](THiddenForm& hidden) { return hidden.exec(); };
   setWindowTitle(QStringLiteral("Список исполнителей"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   CreateLetterPanel();
@@ -270,7 +271,7 @@ void TListArtistsForm::HiddenBtClick() {
   int result = QDialog::Rejected;
   {
     THiddenForm hidden(state_, *setup_.Settings, *setup_.Messages, this);
-    result = setup_.RunHidden ? setup_.RunHidden(hidden) : hidden.exec();
+    result = RunHidden(hidden);
   }
   if (result == QDialog::Accepted) {
     ReportingFailures([&] {

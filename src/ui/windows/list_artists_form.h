@@ -46,8 +46,6 @@ struct ListArtistsSetup {
   MessageDialog* Messages = nullptr;
   MainWindowLink* MainWindow = nullptr;
   ArtistListPlacement* Placement = nullptr;  // null: the run's shared placement
-  // Shows the hidden-artist window modally and gives its result; null: exec().
-  std::function<int(THiddenForm&)> RunHidden;
 };
 
 class TListArtistsForm : public QDialog {
@@ -73,6 +71,10 @@ class TListArtistsForm : public QDialog {
   QAction* Copy_ArtistMenu = nullptr;
   QAction* Paste_ArtistMenu = nullptr;
   QAction* Delete_EditMenu = nullptr;
+
+  // Shows the hidden-artist window modally and gives its result: exec() unless replaced
+  // (tests act in the window in its place).
+  std::function<int(THiddenForm&)> RunHidden;
 
   // Lists the artists that pass `filter` and writes the two count lines.
   void FillArtistTable(const QString& filter);
