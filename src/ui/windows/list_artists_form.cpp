@@ -38,7 +38,9 @@ const QColor kPanelColour(235, 235, 235);
 void SelectItem(QComboBox& box, const QString& text) {
   int found = box.findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (found < 0) found = box.findText(text, Qt::MatchFixedString);
-  if (found >= 0) box.setCurrentIndex(found);
+  if (found < 0) return;
+  box.setCurrentIndex(found);
+  if (box.lineEdit() != nullptr) box.lineEdit()->setCursorPosition(0);  // a long name shows its beginning
 }
 
 }  // namespace
@@ -138,6 +140,8 @@ void TListArtistsForm::CreateTable() {
   columns->resizeSection(ArtistTableModel::kNumberColumn, 40);
   columns->resizeSection(ArtistTableModel::kNameColumn, 179);
   columns->resizeSection(ArtistTableModel::kCountColumn, 110);
+  // The names take whatever width the table has beyond the design's.
+  columns->setSectionResizeMode(ArtistTableModel::kNameColumn, QHeaderView::Stretch);
   connect(List->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this](const QItemSelection& selected) {
             if (!selected.indexes().isEmpty()) ListSelectItem(selected.indexes().first().row());
