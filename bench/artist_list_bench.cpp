@@ -110,13 +110,13 @@ int Run(int argc, char** argv) {
     });
   };
   open();  // loads the fonts and styles once
-  // Each figure is the best of three runs: the one least disturbed by other work.
-  const auto bestOpen = [&] { return std::min({open(), open(), open()}); };
+  // Each figure is the best of several runs: the one least disturbed by other work.
+  const auto bestOpen = [&] { return std::min({open(), open(), open(), open(), open()}); };
   const double emptyOpenMs = bestOpen();
   state.ArtistChain = SyntheticCatalogue(artists);
   state.ArtistsTotal = artists;
   const double openMs = bestOpen();
-  std::printf("artist list: %d artists (offscreen; best of 3 runs)\n", artists);
+  std::printf("artist list: %d artists (offscreen; opening best of 5 runs, each keystroke best of 3)\n", artists);
   std::printf("%-40s %8.1f ms   with no artists %8.1f ms   ratio %6.1fx\n", "open: table filled and painted", openMs,
               emptyOpenMs, openMs / emptyOpenMs);
 
