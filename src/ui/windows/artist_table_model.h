@@ -27,6 +27,8 @@ class ArtistTableModel : public QAbstractTableModel {
   void Fill(const QString& filter);
 
   QString ArtistAt(int row) const;
+  // The name as the library stores it (windows-1251); row must be listed.
+  const std::string& StoredArtistAt(int row) const { return RecordAt(row).Artist; }
   std::int64_t ListedTexts() const { return listedTexts_; }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -1,10 +1,10 @@
 #include "ui/windows/link_label.h"
 
-#include <QMouseEvent>
+#include <QResizeEvent>
 
 namespace zelvo {
 
-LinkLabel::LinkLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent), caption_(caption) {
+LinkLabel::LinkLabel(const QString& caption, QWidget* parent) : HoverLabel(caption, parent), caption_(caption) {
   QFont underlined = font();
   underlined.setUnderline(true);
   setFont(underlined);
@@ -21,25 +21,7 @@ void LinkLabel::SetTextColour(const QColor& colour) {
   setPalette(colours);
 }
 
-void LinkLabel::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) emit clicked();
-  QLabel::mousePressEvent(event);
-}
-
-void LinkLabel::mouseMoveEvent(QMouseEvent* event) {
-  SetTextColour(kHoverColour);
-  QLabel::mouseMoveEvent(event);
-}
-
-void LinkLabel::enterEvent(QEnterEvent* event) {
-  SetTextColour(kHoverColour);
-  QLabel::enterEvent(event);
-}
-
-void LinkLabel::leaveEvent(QEvent* event) {
-  SetTextColour(kNormalColour);
-  QLabel::leaveEvent(event);
-}
+void LinkLabel::ShowHover(bool hover) { SetTextColour(hover ? kHoverColour : kNormalColour); }
 
 void LinkLabel::resizeEvent(QResizeEvent* event) {
   QLabel::resizeEvent(event);

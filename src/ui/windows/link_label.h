@@ -2,12 +2,13 @@
 // A text that acts as a link: underlined, navy, a hand cursor, blue while the mouse is over
 // it; it reports clicks. A text too wide for the label ends in an ellipsis.
 #include <QColor>
-#include <QLabel>
 #include <QString>
+
+#include "ui/windows/hover_label.h"
 
 namespace zelvo {
 
-class LinkLabel : public QLabel {
+class LinkLabel : public HoverLabel {
   Q_OBJECT
  public:
   static inline const QColor kNormalColour{0, 0, 128};  // navy
@@ -19,14 +20,8 @@ class LinkLabel : public QLabel {
   const QString& Caption() const { return caption_; }
   QColor TextColour() const;
 
- signals:
-  void clicked();
-
  protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void enterEvent(QEnterEvent* event) override;
-  void leaveEvent(QEvent* event) override;
+  void ShowHover(bool hover) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

@@ -21,7 +21,6 @@
 #include "platform/settings/settings_store.h"
 #include "platform/startup/platform_services.h"
 #include "ui/resources/resources.h"
-#include "ui/text/qt_cp1251.h"
 #include "ui/windows/artist_table_model.h"
 #include "ui/windows/hidden_form.h"
 #include "ui/windows/link_label.h"
@@ -35,7 +34,9 @@ const QString kAllLetters = QStringLiteral("Все");
 const QColor kPanelColour(235, 235, 235);
 
 // The item of a box that equals `text`: the same spelling first, else without regard to case.
+// Nothing changes for an empty text or one that no item has.
 void SelectItem(QComboBox& box, const QString& text) {
+  if (text.isEmpty()) return;
   int found = box.findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (found < 0) found = box.findText(text, Qt::MatchFixedString);
   if (found < 0) return;
@@ -254,18 +255,9 @@ void TListArtistsForm::PopupMenuPopup() { N1->setEnabled(List->selectionModel()-
 void TListArtistsForm::N1Click() {
   const QModelIndexList rows = List->selectionModel()->selectedRows();
   if (rows.isEmpty()) return;
-  const QString artist = Artists->ArtistAt(rows.first().row());
-  state_.HiddenArtists.Add(ToCp1251(artist));
+  state_.HiddenArtists.Add(Artists->StoredArtistAt(rows.first().row()));
   SaveHiddenList(state_.HiddenArtists, *setup_.Settings, *setup_.Messages);
-  ReportingFailures([&] {
-    main_.ArtistBox().clear();
-    RebuildCatalogue();
-    main_.ClearTextPane();
-    main_.ShowNoCover();
-    main_.FillArtistBox();
-    main_.FillAlbumBox();
-    main_.FillTrackList();
-  });
+  ReportingFailures([&] { RebuildCatalogue(QString(), QString()); });
   HiddenBt->setEnabled(true);
 }
 
@@ -279,25 +271,25 @@ void TListArtistsForm::HiddenBtClick() {
   }
   if (result == QDialog::Accepted) {
     ReportingFailures([&] {
-      main_.ArtistBox().clear();
-      RebuildCatalogue();
-      main_.ClearTextPane();
-      main_.ShowNoCover();
-      main_.FillArtistBox();
-      SelectItem(main_.ArtistBox(), artist);
-      main_.FillAlbumBox();
-      SelectItem(main_.AlbumBox(), album);
-      main_.FillTrackList();
+      RebuildCatalogue(artist, album);
       main_.ShowArtistPage();
     });
   }
   HiddenBt->setEnabled(state_.HiddenArtists.Count() > 0);
 }
 
-void TListArtistsForm::RebuildCatalogue() {
+void TListArtistsForm::RebuildCatalogue(const QString& artist, const QString& album) {
+  main_.ArtistBox().clear();
   // One pass over the library's names, whatever the number of hidden artists.
   state_.ArtistChain = BuildArtistCatalogue(state_.PakFile, state_.HiddenArtists);
   FillArtistTable(FindEdit->text());
+  main_.ClearTextPane();
+  main_.ShowNoCover();
+  main_.FillArtistBox();
+  SelectItem(main_.ArtistBox(), artist);
+  main_.FillAlbumBox();
+  SelectItem(main_.AlbumBox(), album);
+  main_.FillTrackList();
 }
 
 void TListArtistsForm::FindEd_MenuPopup() {

@@ -96,8 +96,10 @@ class TListArtistsForm : public QDialog {
   void CreateTable();
   void CreateMenus();
   void LayOut();
-  // The catalogue again from the library without the hidden artists, and the table.
-  void RebuildCatalogue();
+  // After the hidden list changed: the catalogue again from the library, the table and the
+  // main window's lists, with `artist` and `album` chosen again where they still exist
+  // (empty: the first ones).
+  void RebuildCatalogue(const QString& artist, const QString& album);
   // A library read that fails while the main window follows is reported, not thrown.
   template <typename Action>
   void ReportingFailures(Action action);
