@@ -6,6 +6,7 @@
 
 #include "core/app/app_state.h"
 #include "ui/app/main_form.h"
+#include "ui/app/text_list_box.h"
 #include "ui/pages/view/text_view.h"
 #include "ui/settings/settings_form.h"
 #include "ui/text/qt_cp1251.h"
@@ -26,7 +27,12 @@ class MainFormLink final : public MainWindowLink {
   void FillAlbumBox() override { form_.FillAlbumBox(); }
   void FillTrackList() override { form_.FillTrackList(); }
   void ClearShownTrack() override { form_.StatusTrack->clear(); }
-  void ShowTrack() override { form_.ShowTrack(); }
+  void ShowTrack() override {
+    // A separator line of the list leaves the view empty: there is no track to show again.
+    const QListWidgetItem* item = form_.Track->currentItem();
+    if (item != nullptr && item->text().startsWith("--")) return;
+    form_.ShowTrack();
+  }
   bool ShowArtistPage() override { return form_.ShowArtistPage(); }
   void ShowLibraryPage() override { form_.ShowLibraryPage(); }
 

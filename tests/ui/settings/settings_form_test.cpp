@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -89,6 +90,7 @@ class SettingsFormTest : public QObject {
   void PreviewShowsEachPartInItsColourAndSize();
   void ApplyShowsThePageInViewAgain_data();
   void ApplyShowsThePageInViewAgain();
+  void ApplyAfterASeparatorLeavesTheViewEmpty();
   void SizeBoxTakesOnlyUsableSizes_data();
   void SizeBoxTakesOnlyUsableSizes();
   void EmptySizeBoxShowsZeroAndApplyKeepsTheSize();
@@ -352,6 +354,20 @@ void SettingsFormTest::ApplyShowsThePageInViewAgain_data() {
   QTest::newRow("track") << int(zelvo::kTrackPage) << "Утро";
   QTest::newRow("library") << int(zelvo::kLibraryPage) << "Добро пожаловать";
   QTest::newRow("artist") << int(zelvo::kArtistPage) << "О группе";
+}
+
+void SettingsFormTest::ApplyAfterASeparatorLeavesTheViewEmpty() {
+  zelvo::TMainForm& form = harness_->OpenShown();
+  harness_->ChooseArtist("Группа");
+  form.Track->setCurrentRow(1);  // a track
+  form.Track->setCurrentRow(3);  // "-- CD 2 --" clears the view
+  QVERIFY(form.ViewText->toPlainText().isEmpty());
+  RunSettings([](TSettingsForm& settings) {
+    settings.Labels[6]->clicked();
+    settings.ApplyBt->click();
+  });
+  QVERIFY(form.ViewText->toPlainText().isEmpty());
+  QVERIFY(!form.StatusTrack->text().contains("Ошибка"));
 }
 
 void SettingsFormTest::ApplyShowsThePageInViewAgain() {
