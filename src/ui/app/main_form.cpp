@@ -94,7 +94,7 @@ void TMainForm::CreateControls() {
                                QIcon(ui::ResourcePixmap(ui::res::kInfoButton)));
   ListArBt = MakePictureButton(ArtistGroup, "ListArBt", "Список исполнителей",
                                QIcon(ui::ResourcePixmap(ui::res::kListButton)));
-  ListArBt->setEnabled(false);  // the artist list window is not built yet
+  connect(ListArBt, &QToolButton::clicked, this, [this] { ListArBtClick(); });
 
   AlbumGroup = MakeGroup(client, "AlbumGroup", "Альбом:");
   Album = new QComboBox(AlbumGroup);
@@ -176,7 +176,6 @@ void TMainForm::CreateMenus() {
   Update_Menu->setEnabled(false);  // the update window is not built yet
   fileMenu->addSeparator();
   Settings_Menu = fileMenu->addAction(ui::MenuIcon(ui::kIconSettings), "Настройки");
-  Settings_Menu->setEnabled(false);  // the settings window is not built yet
   Statistic_Menu = fileMenu->addAction(ui::MenuIcon(ui::kIconInfo), "Статистика");
   fileMenu->addSeparator();
   Exit_Menu = fileMenu->addAction(ui::MenuIcon(ui::kIconExit), "Выход");
@@ -196,6 +195,7 @@ void TMainForm::CreateMenus() {
   About_Menu = helpMenu->addAction(ui::MenuIcon(ui::kIconInfo), "О программе...");
 
   connect(SaveText_Menu, &QAction::triggered, this, Guarded([this] { SaveFileBtClick(); }));
+  connect(Settings_Menu, &QAction::triggered, this, [this] { Settings_MenuClick(); });
   connect(Statistic_Menu, &QAction::triggered, this, [this] { Statistic_MenuClick(); });
   connect(Exit_Menu, &QAction::triggered, this, [this] { Exit_MenuClick(); });
   connect(CheckVer_Menu, &QAction::triggered, this, [this] { CheckVer_MenuClick(); });

@@ -57,6 +57,8 @@ QColor ToQColor(TColor color);
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
+  friend class MainFormLink;  // what the settings window and the artist list reach
+
  public:
   explicit TMainForm(const MainFormSetup& setup, QWidget* parent = nullptr);
   ~TMainForm() override;
@@ -139,6 +141,8 @@ class TMainForm : public QMainWindow {
   void DetailBtClick();
   void ImageAlbumClick();
   void SaveFileBtClick();
+  void Settings_MenuClick();
+  void ListArBtClick();
   void Statistic_MenuClick();
   void Exit_MenuClick();
   void CheckVer_MenuClick();

@@ -37,7 +37,10 @@ TMainForm& MainFormHarness::Open(bool trayAvailable, SaveDialogs* saveDialogs) {
   setup.Messages = &messages_;
   setup.TrayAvailable = trayAvailable;
   setup.TextSaveDialogs = saveDialogs;
-  setup.RunModal = [this](QDialog& dialog) { modalTitles_.push_back(dialog.windowTitle()); };
+  setup.RunModal = [this](QDialog& dialog) {
+    modalTitles_.push_back(dialog.windowTitle());
+    if (modalScript_) modalScript_(dialog);
+  };
   form_ = std::make_unique<TMainForm>(setup);
   return *form_;
 }

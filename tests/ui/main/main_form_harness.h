@@ -3,6 +3,7 @@
 // its message dialogs recorded and its modal windows closed as soon as they open.
 #include <QDialog>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ class MainFormHarness {
   RecordingDialogs& Messages() { return messages_; }
   // Window titles of the modal windows opened so far.
   const std::vector<QString>& ModalTitles() const { return modalTitles_; }
+  // What the user does in the modal windows opened from now on, before they close.
+  void SetModalScript(std::function<void(QDialog&)> script) { modalScript_ = std::move(script); }
 
   // Picks an item the way the user does: the box shows it and reports the choice.
   void ChooseArtist(const QString& name);
@@ -54,6 +57,7 @@ class MainFormHarness {
   std::unique_ptr<SettingsStore> settings_;
   RecordingDialogs messages_;
   std::vector<QString> modalTitles_;
+  std::function<void(QDialog&)> modalScript_;
   std::unique_ptr<TMainForm> form_;
 };
 

@@ -1,0 +1,370 @@
+#include "ui/settings/settings_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "core/app/app_state.h"
+#include "core/pages/font_size.h"
+#include "platform/startup/platform_services.h"
+#include "ui/pages/view/text_view.h"
+#include "ui/settings/font_size_validator.h"
+#include "ui/text/qt_cp1251.h"
+#include "ui/windows/link_label.h"
+#include "ui/windows/main_window_link.h"
+
+namespace zelvo {
+
+namespace {
+
+struct FlagBox {
+  const char* Caption;
+  bool ProgramTP::*Flag;
+};
+const std::array<FlagBox, 7> kFlagBoxes{{
+    {"Показывать \"Лого\" при запуске программы", &ProgramTP::ShowLogo},
+    {"Проверять наличие новой версии при запуске программы", &ProgramTP::CheckNewVersion},
+    {"Запомнить положение и размер окна при завершении программы", &ProgramTP::SavePositionForm},
+    {"Запомнить выбранного исполнителя при завершении программы", &ProgramTP::SaveArtist},
+    {"Всегда показывать значек в трее", &ProgramTP::IconTray},
+    {"При нажатии на кнопку \"Свернуть\", сворачивать программу в трей", &ProgramTP::MinToTray},
+    {"При нажатии на кнопку \"Закрыть\", сворачивать программу в трей", &ProgramTP::CloseToTray},
+}};
+
+// The colour labels and the parts they stand for, then the three example schemes.
+const std::array<const char*, 7> kLabelCaptions{"Название песни", "Инфо о песне", "Текст песни", "Припев",
+                                                "Пример 1", "Пример 2", "Пример 3"};
+constexpr int kFirstSchemeLabel = 4;
+
+// The sample's links, in the order of the parts.
+const std::array<const char*, 4> kPreviewLinks{"heading_link", "info_link", "text_link", "refrain_link"};
+
+const std::array<int, 16> kOfferedSizes{8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+
+TextColours Scheme(std::string_view name, std::string_view info, std::string_view text, std::string_view refrain) {
+  return {TextToColor(name), TextToColor(info), TextToColor(text), TextToColor(refrain)};
+}
+
+QColor ToQColour(TColor colour) { return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)); }
+
+// A focus that the user moved: by the mouse or the keyboard, not by opening the window.
+bool MovedByUser(const QFocusEvent& event) {
+  switch (event.reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+const std::array<TextColours, 3>& ExampleColourSchemes() {
+  static const std::array<TextColours, 3> schemes{
+      Scheme("000040", "3C20D9", "000080", "000040"),
+      Scheme("183717", "376C3E", "2E2C12", "2B677B"),
+      Scheme("400006", "FF9FA7", "6C1325", "E82837"),
+  };
+  return schemes;
+}
+
+TSettingsForm::TSettingsForm(const SettingsFormSetup& setup, QWidget* owner)
+    : QDialog(owner), setup_(setup), state_(*setup.State), main_(*setup.MainWindow) {
+  Beep = [] { QApplication::beep(); };
+  ChooseColour = [this](const QColor& initial) -> std::optional<QColor> {
+    const QColor chosen = QColorDialog::getColor(initial, this);
+    if (!chosen.isValid()) return std::nullopt;
+    return chosen;
+  };
+  setWindowTitle(QStringLiteral("Настройки"));
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  PageControl = new QTabWidget(this);
+  PageControl->setObjectName("PageControl");
+  CreateGeneralTab();
+  CreateViewTab();
+  CreateButtons();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 8, 8, 8);
+  layout->addWidget(PageControl);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(DefaultBt);
+  buttons->addStretch(1);
+  buttons->addWidget(OKBt);
+  buttons->addWidget(CancelBt);
+  buttons->addWidget(ApplyBt);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  FormCreate();
+}
+
+TSettingsForm::~TSettingsForm() = default;
+
+void TSettingsForm::CreateGeneralTab() {
+  TabSheet1 = new QWidget(PageControl);
+  TabSheet1->setObjectName("TabSheet1");
+  auto* boxes = new QVBoxLayout(TabSheet1);
+  boxes->setSpacing(6);
+  for (std::size_t i = 0; i < kFlagBoxes.size(); ++i) {
+    auto* box = new QCheckBox(QString::fromUtf8(kFlagBoxes[i].Caption), TabSheet1);
+    box->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
+    box->installEventFilter(this);
+    connect(box, &QCheckBox::clicked, this, [this] { EditMade(); });
+    CheckBoxes[i] = box;
+    boxes->addWidget(box);
+  }
+  boxes->addStretch(1);
+  PageControl->addTab(TabSheet1, QStringLiteral("Общие"));
+}
+
+void TSettingsForm::CreateViewTab() {
+  TabSheet2 = new QWidget(PageControl);
+  TabSheet2->setObjectName("TabSheet2");
+
+  GroupBox1 = new QGroupBox(QStringLiteral("Шрифт"), TabSheet2);
+  FontComboBox = new QComboBox(GroupBox1);
+  FontComboBox->setObjectName("FontComboBox");
+  FontComboBox->setEditable(true);
+  FontComboBox->setInsertPolicy(QComboBox::NoInsert);
+  FontComboBox->setMinimumWidth(194);
+  FontSize = new QComboBox(GroupBox1);
+  FontSize->setObjectName("FontSize");
+  FontSize->setEditable(true);
+  FontSize->setInsertPolicy(QComboBox::NoInsert);
+  FontSize->setCompleter(nullptr);  // a typed "1" stays 1 and does not become 10
+  FontSize->setMinimumWidth(56);
+  for (const int size : kOfferedSizes) FontSize->addItem(QString::number(size));
+  FontSize->setValidator(new FontSizeValidator([this] { Beep(); }, FontSize));
+  // The font boxes have no edit menu.
+  FontComboBox->lineEdit()->setContextMenuPolicy(Qt::PreventContextMenu);
+  FontSize->lineEdit()->setContextMenuPolicy(Qt::PreventContextMenu);
+  auto* fontRow = new QHBoxLayout(GroupBox1);
+  fontRow->addWidget(FontComboBox, 1);
+  fontRow->addWidget(FontSize);
+  const auto fontEdited = [this] {
+    BuildPreview();
+    EditMade();
+  };
+  connect(FontComboBox, &QComboBox::activated, this, fontEdited);
+  connect(FontComboBox->lineEdit(), &QLineEdit::textEdited, this, fontEdited);
+  connect(FontSize, &QComboBox::activated, this, fontEdited);
+  connect(FontSize->lineEdit(), &QLineEdit::textEdited, this, fontEdited);
+
+  GroupBox2 = new QGroupBox(QStringLiteral("Пример"), TabSheet2);
+  PreviewText = new ui::TextView(GroupBox2);
+  PreviewText->setObjectName("PreviewText");
+  PreviewText->setMinimumSize(240, 154);
+  PreviewText->SetSelectionAllowed(false);
+  connect(PreviewText, &ui::TextView::HotSpotClick, this,
+          [this](const QString& target) { PreviewTextHotSpotClick(target); });
+  auto* previewFrame = new QVBoxLayout(GroupBox2);
+  previewFrame->addWidget(PreviewText);
+
+  GroupBox3 = new QGroupBox(QStringLiteral("Цвет"), TabSheet2);
+  auto* labels = new QVBoxLayout(GroupBox3);
+  labels->setSpacing(6);
+  for (std::size_t i = 0; i < kLabelCaptions.size(); ++i) {
+    if (i == kFirstSchemeLabel) labels->addSpacing(13);
+    auto* label = new LinkLabel(QString::fromUtf8(kLabelCaptions[i]), GroupBox3);
+    label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+    label->setAlignment(Qt::AlignCenter);
+    label->setFixedSize(103, label->sizeHint().height());
+    connect(label, &LinkLabel::clicked, this, [this, i] { LabelClick(static_cast<int>(i)); });
+    Labels[i] = label;
+    labels->addWidget(label);
+  }
+  labels->addStretch(1);
+
+  auto* grid = new QGridLayout(TabSheet2);
+  grid->addWidget(GroupBox1, 0, 0);
+  grid->addWidget(GroupBox2, 1, 0);
+  grid->addWidget(GroupBox3, 1, 1);
+  grid->setRowStretch(1, 1);
+  PageControl->addTab(TabSheet2, QStringLiteral("Вид"));
+}
+
+void TSettingsForm::CreateButtons() {
+  DefaultBt = new QPushButton(QStringLiteral("По умолчанию"), this);
+  DefaultBt->setObjectName("DefaultBt");
+  OKBt = new QPushButton(QStringLiteral("ОК"), this);
+  OKBt->setObjectName("OKBt");
+  CancelBt = new QPushButton(QStringLiteral("Отмена"), this);
+  CancelBt->setObjectName("CancelBt");
+  ApplyBt = new QPushButton(QStringLiteral("Применить"), this);
+  ApplyBt->setObjectName("ApplyBt");
+  for (QPushButton* button : {DefaultBt, OKBt, CancelBt, ApplyBt}) button->setAutoDefault(false);
+  connect(DefaultBt, &QPushButton::clicked, this, [this] { DefaultBtClick(); });
+  connect(OKBt, &QPushButton::clicked, this, [this] { OKBtClick(); });
+  connect(CancelBt, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ApplyBt, &QPushButton::clicked, this, [this] { ApplyBtClick(); });
+}
+
+void TSettingsForm::FormCreate() {
+  PageControl->setCurrentWidget(TabSheet1);
+  const FontTP& font = state_.FontInfo;
+  for (const QString& family : QFontDatabase::families()) FontComboBox->addItem(family);
+  FontComboBox->setEditText(FromCp1251(font.FontName.empty() ? font.DefFontName : font.FontName));
+  FontSize->setEditText(QString::number(UsableFontSize()));
+  for (std::size_t i = 0; i < kFlagBoxes.size(); ++i) CheckBoxes[i]->setChecked(state_.ProgramInfo.*kFlagBoxes[i].Flag);
+  SetWorkColours({font.ColorName, font.ColorInfo, font.ColorText, font.ColorRefrain});
+  BuildPreview();
+  ApplyBt->setEnabled(false);
+}
+
+// The size the settings hold when it is one the program draws, else the default size: a
+// size from a damaged settings file is never offered again.
+std::int32_t TSettingsForm::UsableFontSize() const {
+  const FontTP& font = state_.FontInfo;
+  return IsDrawableFontSize(font.FontSize) ? font.FontSize : font.DefFontSize;
+}
+
+void TSettingsForm::SetWorkColours(const TextColours& colours) {
+  WorkColorName = colours.Name;
+  WorkColorInfo = colours.Info;
+  WorkColorText = colours.Text;
+  WorkColorRefrain = colours.Refrain;
+}
+
+TextColours TSettingsForm::WorkColours() const { return {WorkColorName, WorkColorInfo, WorkColorText, WorkColorRefrain}; }
+
+TColor& TSettingsForm::WorkColour(int part) {
+  switch (part) {
+    case 0:
+      return WorkColorName;
+    case 1:
+      return WorkColorInfo;
+    case 2:
+      return WorkColorText;
+    default:
+      return WorkColorRefrain;
+  }
+}
+
+void TSettingsForm::EditMade() { ApplyBt->setEnabled(true); }
+
+void TSettingsForm::BuildPreview() {
+  if (FontSize->currentText().isEmpty()) FontSize->setEditText(QStringLiteral("0"));
+  const Lines page =
+      BuildPreviewPage(ToCp1251(FontComboBox->currentText()), ToCp1251(FontSize->currentText()), WorkColours());
+  PreviewText->LoadPage(JoinLines(page));
+}
+
+TColor TSettingsForm::PickColor(TColor colour) {
+  const std::optional<QColor> chosen = ChooseColour(ToQColour(colour));
+  if (!chosen) return colour;
+  EditMade();
+  return MakeColor(static_cast<std::uint8_t>(chosen->red()), static_cast<std::uint8_t>(chosen->green()),
+                   static_cast<std::uint8_t>(chosen->blue()));
+}
+
+void TSettingsForm::EditColour(int part) {
+  TColor& colour = WorkColour(part);
+  colour = PickColor(colour);
+  BuildPreview();
+}
+
+void TSettingsForm::PreviewTextHotSpotClick(const QString& target) {
+  for (std::size_t part = 0; part < kPreviewLinks.size(); ++part) {
+    if (target == QLatin1String(kPreviewLinks[part])) EditColour(static_cast<int>(part));
+  }
+}
+
+void TSettingsForm::LabelClick(int label) {
+  if (label < kFirstSchemeLabel) {
+    EditColour(label);
+    return;
+  }
+  SetWorkColours(ExampleColourSchemes()[static_cast<std::size_t>(label - kFirstSchemeLabel)]);
+  BuildPreview();
+  EditMade();
+}
+
+void TSettingsForm::DefaultBtClick() {
+  for (QCheckBox* box : CheckBoxes) box->setChecked(box != CheckBoxes.back());
+  FontComboBox->setEditText(FromCp1251(state_.FontInfo.DefFontName));
+  FontSize->setEditText(QString::number(state_.FontInfo.DefFontSize));
+  SetWorkColours(ExampleColourSchemes().front());
+  BuildPreview();
+  EditMade();
+}
+
+// The size box's number when the program can draw it. An empty box reads 0, and 0 or 1
+// would draw the smaller lines at no size at all: the size in use then stays, with a
+// beep, and the box shows it again.
+std::int32_t TSettingsForm::AppliedFontSize() {
+  const std::optional<std::int32_t> typed = ParseFontSizeText(FontSize->currentText().toStdString());
+  if (typed && IsDrawableFontSize(*typed)) return *typed;
+  Beep();
+  const std::int32_t kept = UsableFontSize();
+  FontSize->setEditText(QString::number(kept));
+  BuildPreview();
+  return kept;
+}
+
+void TSettingsForm::ApplyBtClick() {
+  for (std::size_t i = 0; i < kFlagBoxes.size(); ++i) state_.ProgramInfo.*kFlagBoxes[i].Flag = CheckBoxes[i]->isChecked();
+  FontTP& font = state_.FontInfo;
+  font.FontName = ToCp1251(FontComboBox->currentText());
+  font.FontSize = AppliedFontSize();
+  font.ColorName = WorkColorName;
+  font.ColorInfo = WorkColorInfo;
+  font.ColorText = WorkColorText;
+  font.ColorRefrain = WorkColorRefrain;
+  main_.ApplyTraySetting();
+  main_.ApplyTextViewDefaults();
+  ShowPageInView();
+  main_.SaveSettings();
+  ApplyBt->setEnabled(false);
+}
+
+void TSettingsForm::ShowPageInView() {
+  try {
+    switch (state_.PageKind) {
+      case kTrackPage:
+        main_.ShowTrack();
+        break;
+      case kLibraryPage:
+        main_.ShowLibraryPage();
+        break;
+      case kArtistPage:
+        main_.ShowArtistPage();
+        break;
+      default:
+        break;
+    }
+  } catch (const std::exception& error) {
+    // The library could not be read again; the settings are applied and saved all the same.
+    setup_.Messages->ShowMessageDialog("Ошибка!", error.what(), MessageKind::Error);
+  }
+}
+
+void TSettingsForm::OKBtClick() {
+  ApplyBtClick();
+  accept();
+}
+
+bool TSettingsForm::eventFilter(QObject* watched, QEvent* event) {
+  // A check box that the user moves the focus to counts as an edit, changed or not.
+  if (event->type() == QEvent::FocusIn && MovedByUser(*static_cast<QFocusEvent*>(event))) {
+    for (QCheckBox* box : CheckBoxes) {
+      if (watched == box) EditMade();
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace zelvo
