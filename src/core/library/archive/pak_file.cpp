@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/io/atomic_file.h"
+#include "core/library/archive/archive_mapping.h"
 #include "core/library/archive/archive_format.h"
 #include "core/library/archive/file_io.h"
 #include "core/library/archive/name_index.h"
@@ -73,6 +74,16 @@ struct TPAKFile::Impl {
   std::filesystem::path archiveFileName;
   std::vector<std::unique_ptr<OpenedArchive>> opened;
   OpenedArchive* active = nullptr;
+  std::uint64_t generation = 0;
+  mutable std::vector<std::weak_ptr<ArchiveMapping>> mappings;
+
+  // Before entry data move or the file is let go: no reader of a map may still look at it.
+  void RevokeMappings() {
+    for (const auto& weak : mappings) {
+      if (const auto mapping = weak.lock()) mapping->Revoke();
+    }
+    mappings.clear();
+  }
 
   OpenedArchive& Active() const {
     if (!active) throw ArchiveError("No archive is open");
@@ -141,6 +152,7 @@ TPAKFile::TPAKFile() : impl_(std::make_unique<Impl>()) {}
 TPAKFile::~TPAKFile() = default;
 
 bool TPAKFile::OpenArchive(const std::filesystem::path& fileName, OpenMode mode) {
+  ++impl_->generation;
   impl_->archiveFileName = fileName;
   impl_->active = nullptr;
   auto archive = std::make_unique<OpenedArchive>();
@@ -174,6 +186,8 @@ bool TPAKFile::OpenArchive(const std::filesystem::path& fileName, OpenMode mode)
 }
 
 void TPAKFile::CloseAll() {
+  ++impl_->generation;
+  impl_->RevokeMappings();
   impl_->active = nullptr;
   impl_->opened.clear();
 }
@@ -184,7 +198,20 @@ int TPAKFile::EntryCount() const {
   return impl_->active ? static_cast<int>(impl_->active->directory.names.size()) : 0;
 }
 
-void TPAKFile::ReloadNames() { impl_->Active().LoadDirectory(); }
+void TPAKFile::ReloadNames() {
+  ++impl_->generation;
+  impl_->Active().LoadDirectory();
+}
+
+std::uint64_t TPAKFile::Generation() const { return impl_->generation; }
+
+std::shared_ptr<const ArchiveMapping> TPAKFile::MapForReading() const {
+  const OpenedArchive& archive = impl_->Active();
+  auto mapping = std::make_shared<ArchiveMapping>(archive.file.Descriptor(), archive.fileSize, archive.file.Path());
+  std::erase_if(impl_->mappings, [](const auto& weak) { return weak.expired(); });
+  impl_->mappings.push_back(mapping);
+  return mapping;
+}
 
 const std::vector<std::string>& TPAKFile::Names() const {
   return impl_->active ? impl_->active->directory.names : kNoNames;
@@ -233,6 +260,7 @@ void TPAKFile::AddEntry(std::string_view fileName, std::string_view folderPrefix
   }
   if (name.find('\0') != std::string::npos) throw ArchiveError(action + ": the name holds a zero byte");
   impl_->RequireChangeable(action);
+  ++impl_->generation;
   OpenedArchive& archive = impl_->Active();
   const std::int32_t oldOffset = archive.DirectoryOffset();
   const std::int32_t oldLength = archive.DirectoryLength();
@@ -281,6 +309,8 @@ void TPAKFile::DeleteEntry(int index) {
   const std::string action = "Cannot remove the entry " + QuotedName(Names()[static_cast<std::size_t>(index)]) +
                              " from " + Quoted(impl_->archiveFileName);
   impl_->RequireChangeable(action);
+  ++impl_->generation;
+  impl_->RevokeMappings();  // the later entries' data move down
   OpenedArchive& archive = impl_->Active();
   const std::int64_t oldSize = archive.fileSize;
   const std::int64_t dataEnd = std::int64_t{slot.offset} + slot.length;
