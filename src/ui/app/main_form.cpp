@@ -106,7 +106,6 @@ void TMainForm::CreateControls() {
   FindBt = new QPushButton("Поиск", TrackGroup);
   FindBt->setObjectName("FindBt");
   FindBt->setToolTip("Поиск текстов");
-  FindBt->setEnabled(false);  // the search window is not built yet
   Track = new TTextListBox(TrackGroup);
   Track->setObjectName("Track");
   SaveFileBt = new QPushButton("Сохранить текст", TrackGroup);
@@ -177,8 +176,6 @@ void TMainForm::CreateMenus() {
   QMenu* searchMenu = menuBar()->addMenu("Поиск");
   Search_Menu = searchMenu->addAction(ui::MenuIcon(ui::kIconSearch), "Поиск текстов");
   SearchPhrase_Menu = searchMenu->addAction(ui::MenuIcon(ui::kIconSearch), "Поиск фразы");
-  Search_Menu->setEnabled(false);  // the search window is not built yet
-  SearchPhrase_Menu->setEnabled(false);
 
   QMenu* helpMenu = menuBar()->addMenu("Справка");
   CheckVer_Menu = helpMenu->addAction(ui::MenuIcon(ui::kIconUpdate), "Проверить наличие новой версии...");
@@ -192,6 +189,8 @@ void TMainForm::CreateMenus() {
 
   connect(SaveText_Menu, &QAction::triggered, this, Guarded([this] { SaveFileBtClick(); }));
   connect(Statistic_Menu, &QAction::triggered, this, [this] { Statistic_MenuClick(); });
+  connect(Search_Menu, &QAction::triggered, this, [this] { FindBtClick(); });
+  connect(SearchPhrase_Menu, &QAction::triggered, this, [this] { SearchPhrase_MenuClick(); });
   connect(Exit_Menu, &QAction::triggered, this, [this] { Exit_MenuClick(); });
   connect(Site_Menu, &QAction::triggered, this, [this] { Site_MenuClick(); });
   connect(License_Menu, &QAction::triggered, this, [this] { License_MenuClick(); });

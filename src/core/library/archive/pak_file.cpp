@@ -1,5 +1,6 @@
 #include "core/library/archive/pak_file.h"
 
+#include <atomic>
 #include <functional>
 
 #include "core/io/atomic_file.h"
@@ -75,6 +76,13 @@ struct TPAKFile::Impl {
   std::vector<std::unique_ptr<OpenedArchive>> opened;
   OpenedArchive* active = nullptr;
   std::uint64_t generation = 0;
+
+  // Numbers are never reused, not even by another archive object: a generation names one
+  // state of one archive.
+  void NewGeneration() {
+    static std::atomic<std::uint64_t> last{0};
+    generation = ++last;
+  }
   mutable std::vector<std::weak_ptr<ArchiveMapping>> mappings;
 
   // Before entry data move or the file is let go: no reader of a map may still look at it.
@@ -152,7 +160,7 @@ TPAKFile::TPAKFile() : impl_(std::make_unique<Impl>()) {}
 TPAKFile::~TPAKFile() = default;
 
 bool TPAKFile::OpenArchive(const std::filesystem::path& fileName, OpenMode mode) {
-  ++impl_->generation;
+  impl_->NewGeneration();
   impl_->archiveFileName = fileName;
   impl_->active = nullptr;
   auto archive = std::make_unique<OpenedArchive>();
@@ -186,7 +194,7 @@ bool TPAKFile::OpenArchive(const std::filesystem::path& fileName, OpenMode mode)
 }
 
 void TPAKFile::CloseAll() {
-  ++impl_->generation;
+  impl_->NewGeneration();
   impl_->RevokeMappings();
   impl_->active = nullptr;
   impl_->opened.clear();
@@ -199,7 +207,7 @@ int TPAKFile::EntryCount() const {
 }
 
 void TPAKFile::ReloadNames() {
-  ++impl_->generation;
+  impl_->NewGeneration();
   impl_->Active().LoadDirectory();
 }
 
@@ -260,7 +268,7 @@ void TPAKFile::AddEntry(std::string_view fileName, std::string_view folderPrefix
   }
   if (name.find('\0') != std::string::npos) throw ArchiveError(action + ": the name holds a zero byte");
   impl_->RequireChangeable(action);
-  ++impl_->generation;
+  impl_->NewGeneration();
   OpenedArchive& archive = impl_->Active();
   const std::int32_t oldOffset = archive.DirectoryOffset();
   const std::int32_t oldLength = archive.DirectoryLength();
@@ -309,7 +317,7 @@ void TPAKFile::DeleteEntry(int index) {
   const std::string action = "Cannot remove the entry " + QuotedName(Names()[static_cast<std::size_t>(index)]) +
                              " from " + Quoted(impl_->archiveFileName);
   impl_->RequireChangeable(action);
-  ++impl_->generation;
+  impl_->NewGeneration();
   impl_->RevokeMappings();  // the later entries' data move down
   OpenedArchive& archive = impl_->Active();
   const std::int64_t oldSize = archive.fileSize;

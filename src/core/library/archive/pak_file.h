@@ -60,8 +60,9 @@ class TPAKFile {
   // Entry names in directory order; the position is the entry's index.
   const std::vector<std::string>& Names() const;
   const std::filesystem::path& ArchiveFileName() const;
-  // Changes with every opening, closing, reload and change of the entries: what was derived
-  // from the names and offsets of an earlier generation no longer holds.
+  // Changes with every opening, closing, reload and change of the entries, and is never the
+  // same for two archive objects: what was derived from the names and offsets of an earlier
+  // generation no longer holds.
   std::uint64_t Generation() const;
   // A read-only map of the active archive's file. It is revoked (see ArchiveMapping) before
   // an entry is removed and when the archives are closed.
