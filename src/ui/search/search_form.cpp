@@ -46,6 +46,9 @@ search::SearchCache& Cache() {
 }
 
 constexpr int kCollectIntervalMs = 25;  // how often found rows are taken over and painted
+// Rows taken over at a time: a search that finds a hundred thousand texts fills the list in
+// steps that each leave the window free to paint and answer.
+constexpr std::size_t kRowsPerStep = 5'000;
 
 }  // namespace
 
@@ -253,15 +256,20 @@ void TSearchForm::StartSearch() {
 
 void TSearchForm::CollectResults() {
   if (!worker_) return;
-  SearchWorker::News news = worker_->Take();
-  if (!news.found.empty()) {
+  SearchWorker::News news = worker_->Take(kRowsPerStep);
+  const std::size_t taken = news.found.size();
+  if (taken != 0) {
     model_->Append(news.found);
     state_.SearchResults.insert(state_.SearchResults.end(), std::make_move_iterator(news.found.begin()),
                                 std::make_move_iterator(news.found.end()));
     SetStatusText();
   }
   ProgressBar->setValue(static_cast<int>(std::min<std::int64_t>(news.tested, ProgressBar->maximum())));
-  if (!news.finished) return;
+  if (!news.finished) {
+    // More rows are waiting: the next step follows once the window has painted this one.
+    if (taken == kRowsPerStep) QTimer::singleShot(0, this, [this] { CollectResults(); });
+    return;
+  }
   worker_.reset();
   FinishSearch();
   if (!news.error.empty() && host_.ShowError) {
@@ -335,7 +343,7 @@ void TSearchForm::done(int result) {
     if (worker_) {
       // Stops at its next check point; what it found until then is kept with the results.
       worker_->StopAndWait();
-      CollectResults();
+      while (worker_) CollectResults();
     }
     FormClose();
   }

@@ -53,15 +53,14 @@ std::size_t SearchResultModel::InsertionPoint(const std::string& artist) const {
   return static_cast<std::size_t>(at - groups_.begin());
 }
 
-SearchResultModel::Group& SearchResultModel::GroupOf(const std::string& artist, bool& added) {
-  added = false;
+SearchResultModel::Group& SearchResultModel::GroupOf(const std::string& artist, bool sortsLast) {
   if (const auto it = byArtist_.find(artist); it != byArtist_.end()) return *it->second;
-  added = true;
   auto group = std::make_unique<Group>();
   group->artist = artist;
   Group& held = *group;
   byArtist_.emplace(artist, &held);
-  groups_.insert(groups_.begin() + static_cast<std::ptrdiff_t>(InsertionPoint(artist)), std::move(group));
+  const std::size_t at = sortsLast ? groups_.size() : InsertionPoint(artist);
+  groups_.insert(groups_.begin() + static_cast<std::ptrdiff_t>(at), std::move(group));
   return held;
 }
 
@@ -90,10 +89,7 @@ void SearchResultModel::Append(const std::vector<tlist>& results) {
   const int before = rowCount();
   if (SortsAfterEveryRow(results)) {
     beginInsertRows({}, before, before + static_cast<int>(results.size()) - 1);
-    for (const tlist& result : results) {
-      bool added = false;
-      GroupOf(result.Artist, added).rows.push_back(result);
-    }
+    for (const tlist& result : results) GroupOf(result.Artist, true).rows.push_back(result);
     RecountRows();
     endInsertRows();
     return;
@@ -106,10 +102,7 @@ void SearchResultModel::Append(const std::vector<tlist>& results) {
     const auto [group, at] = Locate(index.row());
     held.emplace_back(groups_[group].get(), at);
   }
-  for (const tlist& result : results) {
-    bool added = false;
-    GroupOf(result.Artist, added).rows.push_back(result);
-  }
+  for (const tlist& result : results) GroupOf(result.Artist, false).rows.push_back(result);
   RecountRows();
   QModelIndexList moved;
   for (int i = 0; i < persistent.size(); ++i) {

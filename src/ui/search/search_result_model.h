@@ -40,7 +40,8 @@ class SearchResultModel : public QAbstractTableModel {
   std::pair<std::size_t, std::size_t> Locate(int row) const;
   // The position for a new group: after every group that sorts before or equal to it.
   std::size_t InsertionPoint(const std::string& artist) const;
-  Group& GroupOf(const std::string& artist, bool& added);
+  // The artist's group, made when new: at the end when the caller knows that it sorts last.
+  Group& GroupOf(const std::string& artist, bool sortsLast);
   void RecountRows();
   bool SortsAfterEveryRow(const std::vector<tlist>& results) const;
 

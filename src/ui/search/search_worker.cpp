@@ -54,12 +54,19 @@ void SearchWorker::Run(const TPAKFile& archive, search::SearchCache& cache, sear
   inbox_.error = std::move(error);
 }
 
-SearchWorker::News SearchWorker::Take() {
+SearchWorker::News SearchWorker::Take(std::size_t maxRows) {
   const std::lock_guard lock(mutex_);
   News news;
-  news.found.swap(inbox_.found);
+  auto& found = inbox_.found;
+  if (found.size() <= maxRows) {
+    news.found.swap(found);
+  } else {
+    const auto end = found.begin() + static_cast<std::ptrdiff_t>(maxRows);
+    news.found.assign(std::make_move_iterator(found.begin()), std::make_move_iterator(end));
+    found.erase(found.begin(), end);
+  }
   news.tested = inbox_.tested;
-  news.finished = inbox_.finished;
+  news.finished = inbox_.finished && found.empty();
   news.error = inbox_.error;
   return news;
 }

@@ -38,7 +38,8 @@ class SearchWorker {
   void RequestStop() { stop_ = true; }
   // Stops the search and waits until it has ended; its last news can still be taken.
   void StopAndWait();
-  News Take();
+  // At most `maxRows` of the rows found; `finished` only once all of them are taken.
+  News Take(std::size_t maxRows);
 
  private:
   class Observer;

@@ -1,0 +1,29 @@
+#pragma once
+// Timing and option helpers the benchmarks share.
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <functional>
+
+namespace zelvo::bench {
+
+inline double SecondsOf(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The fastest of a few runs: the figure least disturbed by other work on the machine.
+inline double BestSecondsOf(int runs, const std::function<void()>& work) {
+  double best = SecondsOf(work);
+  for (int i = 1; i < runs; ++i) best = std::min(best, SecondsOf(work));
+  return best;
+}
+
+inline bool HasFlag(int argc, char** argv, const char* flag) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], flag) == 0) return true;
+  return false;
+}
+
+}  // namespace zelvo::bench
