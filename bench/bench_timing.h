@@ -1,7 +1,9 @@
 #pragma once
-// Timing and option helpers the benchmarks share.
+// Timing, option and start-up helpers the benchmarks share.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <exception>
 #include <cstring>
 #include <functional>
 
@@ -24,6 +26,16 @@ inline bool HasFlag(int argc, char** argv, const char* flag) {
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], flag) == 0) return true;
   return false;
+}
+
+// Runs a benchmark's body; a failure is reported under the benchmark's name.
+inline int RunReporting(const char* name, int (*run)(int, char**), int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s: %s\n", name, error.what());
+    return 1;
+  }
 }
 
 }  // namespace zelvo::bench

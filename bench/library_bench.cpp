@@ -222,11 +222,4 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace zelvo::bench
 
-int main(int argc, char** argv) {
-  try {
-    return zelvo::bench::Run(argc, argv);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "zelvo_library_bench: %s\n", error.what());
-    return 1;
-  }
-}
+int main(int argc, char** argv) { return zelvo::bench::RunReporting("zelvo_library_bench", zelvo::bench::Run, argc, argv); }
