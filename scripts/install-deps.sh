@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libgumbo-dev libicu-dev libgtest-dev
   clang libclang-rt-14-dev unrtf xvfb xauth fonts-dejavu-core
-  qt6-translations-l10n
+  qt6-translations-l10n fonts-liberation desktop-file-utils libxcb1-dev
   ripgrep
 )
 missing=()

@@ -1,27 +1,40 @@
 #include "core/io/atomic_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
+
+#include "core/io/temp_files.h"
+#include "core/io/write_all.h"
 
 namespace zelvo {
 namespace {
 
-[[noreturn]] void Fail(const std::string& what, const std::filesystem::path& file, int error) {
-  throw FileWriteError(what + " \"" + file.string() + "\": " + std::strerror(error));
+namespace fs = std::filesystem;
+
+// As many links as the system itself follows before it gives up with ELOOP.
+constexpr int kMaxLinkHops = 40;
+
+[[noreturn]] void Fail(const std::string& what, const fs::path& file, int error) {
+  throw FileWriteError(what + " \"" + file.string() + "\": " + std::strerror(error), error);
 }
 
 // Closes the descriptor and removes the temporary file unless released.
 class TempFile {
  public:
-  explicit TempFile(const std::filesystem::path& target) : path_(target.string() + ".XXXXXX") {
-    fd_ = ::mkstemp(path_.data());
-    if (fd_ < 0) Fail("Cannot create a file next to", target, errno);
+  explicit TempFile(const fs::path& target, const fs::path& requested) : path_(TempFileTemplate(target)) {
+    fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
+    if (fd_ < 0) Fail("Cannot create a file next to", requested, errno);
+    // Tells a later write that this file is still being written (see RemoveStaleTempFiles).
+    ::flock(fd_, LOCK_EX | LOCK_NB);
   }
   ~TempFile() {
     if (fd_ >= 0) ::close(fd_);
@@ -32,10 +45,10 @@ class TempFile {
 
   int fd() const { return fd_; }
   const std::string& path() const { return path_; }
-  void CloseOrThrow(const std::filesystem::path& target) {
+  void CloseOrThrow(const fs::path& requested) {
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) Fail("Cannot write", target, errno);
+    if (::close(fd) != 0) Fail("Cannot write", requested, errno);
   }
   void Release() { released_ = true; }
 
@@ -45,47 +58,92 @@ class TempFile {
   bool released_ = false;
 };
 
-void WriteAll(int fd, std::string_view bytes, const std::filesystem::path& target) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      Fail("Cannot write", target, errno);
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
+// The file a path finally names when its last part is a symbolic link (to a link...).
+fs::path FinalTarget(const fs::path& requested) {
+  fs::path current = requested;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::string link(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(current.c_str(), link.data(), link.size());
+    if (length < 0) Fail("Cannot follow the link", requested, errno);
+    if (static_cast<std::size_t>(length) >= link.size()) Fail("Cannot follow the link", requested, ENAMETOOLONG);
+    link.resize(static_cast<std::size_t>(length));
+    const fs::path next(link);
+    current = next.is_absolute() ? next : current.parent_path() / next;
   }
+  Fail("Cannot follow the link", requested, ELOOP);
 }
 
-void SyncFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+// The permissions of the file about to be replaced, or none for a new file. A file that
+// the user may not write is refused here: the rename would replace it all the same.
+std::optional<mode_t> ReplacedFileMode(const fs::path& target, const fs::path& requested) {
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    Fail("Cannot write", requested, errno);
+  }
+  if (S_ISDIR(st.st_mode)) Fail("Cannot replace", requested, EISDIR);
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) Fail("Cannot write", requested, errno);
+  return st.st_mode & 07777;
+}
+
+// The process's file-creation mask. umask() can only read it by changing it, which races
+// with every other thread that creates a file meanwhile; the kernel also reports it here.
+std::optional<mode_t> CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) != 0) continue;
+    try {
+      return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8) & 0777);
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+// A new file gets the usual permissions; with the mask unknown it keeps mkostemp's 0600.
+std::optional<mode_t> NewFileMode() {
+  const std::optional<mode_t> mask = CurrentUmask();
+  if (!mask) return std::nullopt;
+  return 0666 & ~*mask;
+}
+
+// A file system without permissions (a memory card's) refuses fchmod; that matters only
+// when the file would then let other users read or write more than the mode allows.
+void SetMode(int fd, mode_t mode, const fs::path& requested) {
+  if (::fchmod(fd, mode) == 0) return;
+  const int error = errno;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || (st.st_mode & 0066 & ~mode) != 0) Fail("Cannot set the permissions of", requested, error);
+}
+
+void SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;  // the rename is done; a folder that cannot be synced is not an error
   ::fsync(fd);
   ::close(fd);
 }
 
-// A replaced file keeps its permissions; a new one gets the usual ones (mkstemp's are 0600).
-mode_t PermissionsFor(const std::filesystem::path& target) {
-  struct stat old {};
-  if (::stat(target.c_str(), &old) == 0) return old.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
 }  // namespace
 
-void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
-  TempFile temp(target);
-  WriteAll(temp.fd(), bytes, target);
-  if (::fsync(temp.fd()) != 0) Fail("Cannot write", target, errno);
-  ::fchmod(temp.fd(), PermissionsFor(target));
-  temp.CloseOrThrow(target);
-  if (::rename(temp.path().c_str(), target.c_str()) != 0) Fail("Cannot replace", target, errno);
+void WriteFileAtomically(const fs::path& requested, std::string_view bytes) {
+  const fs::path target = FinalTarget(requested);
+  const std::optional<mode_t> keptMode = ReplacedFileMode(target, requested);
+  RemoveStaleTempFiles(target);
+  TempFile temp(target, requested);
+  if (const int error = WriteAllBytes(temp.fd(), bytes, ::write)) Fail("Cannot write", requested, error);
+  if (const std::optional<mode_t> mode = keptMode ? keptMode : NewFileMode()) SetMode(temp.fd(), *mode, requested);
+  if (::fsync(temp.fd()) != 0) Fail("Cannot write", requested, errno);
+  temp.CloseOrThrow(requested);
+  if (::rename(temp.path().c_str(), target.c_str()) != 0) Fail("Cannot replace", requested, errno);
   temp.Release();
   SyncFolder(target.parent_path());
 }
 
-std::string ReadWholeFile(const std::filesystem::path& file) {
+std::string ReadWholeFile(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) Fail("Cannot open", file, errno);
   std::ostringstream bytes;

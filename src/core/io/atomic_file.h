@@ -11,11 +11,22 @@ namespace zelvo {
 
 class FileWriteError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  // `message` is for logs and the command-line tool; windows say `systemError` in words.
+  FileWriteError(const std::string& message, int systemError)
+      : std::runtime_error(message), systemError_(systemError) {}
+
+  // The error number of the call that failed.
+  int SystemError() const { return systemError_; }
+
+ private:
+  int systemError_;
 };
 
-// Writes `bytes` to `target`, replacing it atomically. Throws FileWriteError with a message
-// that names the file and the system's reason; the target is then untouched.
+// Writes `bytes` to `target`, replacing it atomically. A symbolic link is written through:
+// its final target is replaced, in that target's folder. A replaced file keeps its
+// permissions; a file the user may not write is refused as writing into it would be.
+// Temporary files left in that folder by an earlier write that was killed are removed.
+// Throws FileWriteError naming the file; the target is then untouched.
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 // Reads a whole file; throws FileWriteError (naming the file) when it cannot be read.

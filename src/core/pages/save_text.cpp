@@ -16,7 +16,7 @@ namespace {
 
 std::string Quoted(const std::string& utf8) { return "\u00AB" + utf8 + "\u00BB"; }
 
-SaveResult NotWritten(std::string message) { return SaveResult{false, std::move(message) + " Файл не сохранён."}; }
+SaveResult NotWritten(std::string message) { return SaveResult{false, std::move(message) + " Файл не сохранён.", 0}; }
 
 // The bytes to write, or the reason there are none.
 std::variant<std::string, SaveResult> TrackBytes(const AppState& state, const SaveSelection& selection,
@@ -51,16 +51,16 @@ SaveResult WriteSavedText(const AppState& state, const SaveSelection& selection,
   std::variant<std::string, SaveResult> bytes;
   try {
     bytes = selection.TrackItem ? TrackBytes(state, selection, format) : ArtistBytes(state, selection, format);
-  } catch (const ArchiveError& error) {
-    return NotWritten(std::string("Не удалось прочитать библиотеку: ") + error.what() + ".");
+  } catch (const ArchiveError&) {
+    return NotWritten("Не удалось прочитать текст из библиотеки: файл библиотеки повреждён или недоступен.");
   }
   if (const auto* refusal = std::get_if<SaveResult>(&bytes)) return *refusal;
   try {
     WriteFileAtomically(target, std::get<std::string>(bytes));
   } catch (const FileWriteError& error) {
-    return SaveResult{false, "Не удалось сохранить файл \"" + target.string() + "\".\n" + error.what()};
+    return SaveResult{false, "Не удалось сохранить файл \"" + target.string() + "\"", error.SystemError()};
   }
-  return SaveResult{true, {}};
+  return SaveResult{true, {}, 0};
 }
 
 std::string UnknownFormatMessage(const std::filesystem::path& target) {

@@ -18,10 +18,12 @@ struct SaveSelection {
 };
 
 // Empty message: the file was written. Otherwise nothing was written and the message
-// (UTF-8, Russian, naming the file or the text) says why.
+// (UTF-8, Russian, naming the file or the text) says why; when a system call failed,
+// `SystemError` is its error number, for the window to give the reason after the message.
 struct SaveResult {
   bool Written = false;
   std::string Message;
+  int SystemError = 0;
 };
 
 // Writes the selected track as RTF, HTML (the page of the text view, byte for byte) or

@@ -9,6 +9,7 @@
 #include "platform/startup/posix_platform.h"
 #include "platform/startup/startup.h"
 #include "platform/system/folders.h"
+#include "ui/app/interface_font.h"
 #include "ui/app/main_form.h"
 #include "ui/app/message_dialog.h"
 #include "ui/app/qt_translation.h"
@@ -17,10 +18,9 @@
 
 namespace {
 
-QString ApplicationTitle() {
-  return QString::fromUtf8(zelvo::kApplicationTitleUtf8.data(),
-                           static_cast<qsizetype>(zelvo::kApplicationTitleUtf8.size()));
-}
+// The name desktops know the program by: its window class, the desktop entry zelvo.desktop
+// and the icon zelvo. The windows show the application title as their captions themselves.
+constexpr char kDesktopName[] = "zelvo";
 
 // Shows the splash window and keeps serving events until it disables itself.
 void ShowSplashAndWait(std::unique_ptr<zelvo::TStartForm>& splash) {
@@ -61,7 +61,9 @@ int RunProgram(QApplication& application, int argc, char** argv) {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  QApplication::setApplicationName(ApplicationTitle());
+  QApplication::setApplicationName(QString::fromLatin1(kDesktopName));
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopName));
+  zelvo::ui::UseInterfaceFont();
   QApplication::setWindowIcon(zelvo::ui::ProgramIcon());
   zelvo::ui::InstallQtTranslation(application);  // without it Qt's own texts stay in English
   // Hidden in the tray, the window is not closed: only its own closing ends the program.

@@ -16,8 +16,10 @@
 #include <algorithm>
 
 #include "core/app/app_state.h"
+#include "ui/app/box_tool_tip.h"
 #include "ui/app/cover_label.h"
 #include "ui/app/elided_label.h"
+#include "ui/app/interface_font.h"
 #include "ui/app/text_list_box.h"
 #include "ui/pages/view/text_view.h"
 #include "ui/resources/resource_names.h"
@@ -75,7 +77,7 @@ void TMainForm::CreateControls() {
   StatusCount = new QLabel("0", Status);
   StatusCount->setAlignment(Qt::AlignCenter);
   StatusCount->setMinimumWidth(50);
-  StatusTrack = new QLabel(Status);
+  StatusTrack = new ElidedLabel(Status);
   StatusTrack->setMinimumWidth(50);
   Status->addWidget(StatusCount);
   Status->addWidget(StatusTrack, 1);
@@ -85,7 +87,7 @@ void TMainForm::CreateControls() {
   Artist->setObjectName("Artist");
   Artist->setEditable(true);
   Artist->setInsertPolicy(QComboBox::NoInsert);
-  Artist->setToolTip("Выбрать исполнителя");
+  FollowCutTextWithToolTip(Artist, "Выбрать исполнителя");
   InfoArBt = MakePictureButton(ArtistGroup, "InfoArBt", "Информация об этом исполнителе",
                                QIcon(ui::ResourcePixmap(ui::res::kInfoButton)));
   ListArBt = MakePictureButton(ArtistGroup, "ListArBt", "Список исполнителей",
@@ -97,7 +99,7 @@ void TMainForm::CreateControls() {
   Album->setObjectName("Album");
   Album->setEditable(true);
   Album->setInsertPolicy(QComboBox::NoInsert);
-  Album->setToolTip("Выбрать альбом");
+  FollowCutTextWithToolTip(Album, "Выбрать альбом");
 
   TrackGroup = MakeGroup(client, "TrackGroup", "Список текстов:");
   FindEd = new QLineEdit(TrackGroup);
@@ -122,14 +124,17 @@ void TMainForm::CreateInfoGroup() {
   const QString captions[] = {"Исполнитель:", "Альбом:", "Год выпуска:"};
   const char* valueNames[] = {"ArL2", "AlL2", "YeL2"};
   int captionWidth = 0;
-  for (const QString& caption : captions) captionWidth = std::max(captionWidth, fontMetrics().horizontalAdvance(caption));
+  for (const QString& caption : captions) {
+    captionWidth = std::max(captionWidth, InfoGroup->fontMetrics().horizontalAdvance(caption));
+  }
   const int valueLeft = 8 + captionWidth + 6;
-  QLabel* values[3] = {};
+  ElidedLabel* values[3] = {};
   for (int row = 0; row < 3; ++row) {
     auto* caption = new QLabel(captions[row], InfoGroup);
     caption->setGeometry(8, 18 + row * 19, captionWidth + 4, 17);
     values[row] = new ElidedLabel("-", InfoGroup);
     values[row]->setObjectName(valueNames[row]);
+    values[row]->setFont(ui::InformationValueFont());
     values[row]->setGeometry(valueLeft, 18 + row * 19, 236 - valueLeft, 17);
   }
   ArL2 = values[0];

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/text/colour_text.h"
+#include "ui/app/elided_label.h"
 
 class QAction;
 class QComboBox;
@@ -72,14 +73,14 @@ class TMainForm : public QMainWindow {
   ui::TextView* ViewText = nullptr;
   QStatusBar* Status = nullptr;
   QLabel* StatusCount = nullptr;  // panel 0: the library's number of texts
-  QLabel* StatusTrack = nullptr;  // panel 1: the track shown
+  ElidedLabel* StatusTrack = nullptr;  // panel 1: the track shown
   QPushButton* SaveFileBt = nullptr;
   QAction* SaveText_Menu = nullptr;
   QPushButton* DetailBt = nullptr;
   CoverLabel* ImageAlbum = nullptr;
-  QLabel* ArL2 = nullptr;
-  QLabel* AlL2 = nullptr;
-  QLabel* YeL2 = nullptr;
+  ElidedLabel* ArL2 = nullptr;
+  ElidedLabel* AlL2 = nullptr;
+  ElidedLabel* YeL2 = nullptr;
   QGroupBox* ArtistGroup = nullptr;
   QGroupBox* AlbumGroup = nullptr;
   QGroupBox* TrackGroup = nullptr;

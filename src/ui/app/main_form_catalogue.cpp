@@ -17,6 +17,7 @@
 #include "core/library/catalogue/library_layout.h"
 #include "core/library/catalogue/library_open.h"
 #include "ui/app/cover_label.h"
+#include "ui/app/elided_label.h"
 #include "ui/app/main_form.h"
 #include "ui/app/text_list_box.h"
 #include "ui/pages/view/text_view.h"
@@ -98,9 +99,9 @@ void TMainForm::FillTrackList() {
 
   state_.AlbumInfo = view.Info;
   state_.AlbumInfo.TrackCount = view.Tracks->TrackCount;
-  ArL2->setText(FromCp1251(ShortenText(view.Info.Artist, kArtistLabelLength)));
-  AlL2->setText(FromCp1251(ShortenText(view.Info.Album, kAlbumLabelLength)));
-  YeL2->setText(FromCp1251(view.Info.Year));
+  ArL2->SetValue(FromCp1251(ShortenText(view.Info.Artist, kArtistLabelLength)), FromCp1251(view.Info.Artist));
+  AlL2->SetValue(FromCp1251(ShortenText(view.Info.Album, kAlbumLabelLength)), FromCp1251(view.Info.Album));
+  YeL2->SetValue(FromCp1251(view.Info.Year));
   if (!view.Info.Description.empty()) DetailBt->setEnabled(true);
   if (view.Info.Image == kNoImage) {
     ShowNoCover();
@@ -127,10 +128,7 @@ void TMainForm::ShowNoCover() {
 }
 
 void TMainForm::ClearTextPane() {
-  ArL2->clear();
-  AlL2->clear();
-  YeL2->clear();
-  StatusTrack->clear();
+  for (ElidedLabel* value : {ArL2, AlL2, YeL2, StatusTrack}) value->SetValue({});
   Track->clear();
   ViewText->Clear();
   DetailBt->setEnabled(false);

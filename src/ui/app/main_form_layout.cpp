@@ -14,6 +14,7 @@
 #include "core/app/app_state.h"
 #include "ui/app/main_form.h"
 #include "ui/app/text_list_box.h"
+#include "ui/app/window_fit.h"
 #include "ui/pages/view/text_view.h"
 #include "ui/resources/resource_names.h"
 #include "ui/resources/resources.h"
@@ -33,15 +34,27 @@ constexpr int kListsTop = 120;
 constexpr int kGap = 8;
 constexpr int kBottomGap = 6;  // between the lower panels and the status bar
 
+// What a window manager adds around the client area before it has framed the window: a
+// generous guess (a title bar of two lines of the menu's text, borders of a few pixels), so
+// that the title bar of a window that fills the screen stays on it.
+QMargins ExpectedFrame(int menuHeight) {
+  constexpr int kBorder = 4;
+  return QMargins(kBorder, kBorder + menuHeight * 2, kBorder, kBorder);
+}
+
 }  // namespace
 
 void TMainForm::SetDesignSize() {
   setMinimumSize(kMinimumWidth, kMinimumHeight);
-  resize(kDesignClientWidth, menuBar()->sizeHint().height() + kDesignClientHeight);
+  const int menuHeight = menuBar()->sizeHint().height();
+  const QSize design(kDesignClientWidth, menuHeight + kDesignClientHeight);
   // The window opens in the middle of the desktop unless a remembered placement is restored.
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) {
+    resize(design);
+    return;
   }
+  setGeometry(FitFirstPlacement(design, minimumSize(), screen->availableGeometry(), ExpectedFrame(menuHeight)));
 }
 
 void TMainForm::PlaceControls() {

@@ -6,6 +6,7 @@
 
 #include "core/app/app_state.h"
 #include "core/pages/library_pages.h"
+#include "ui/app/elided_label.h"
 #include "ui/app/main_form.h"
 #include "ui/app/text_list_box.h"
 #include "ui/pages/view/text_view.h"
@@ -23,11 +24,11 @@ void TMainForm::ShowTrackText(const std::string& track) {
     ViewText->LoadPage(*page);
     state_.PageKind = kTrackPage;
   } else {
-    ViewText->ShowPlainText("Error");
+    ViewText->ShowPlainText("Ошибка");
     suffix = " (Ошибка)";
   }
-  StatusTrack->setText("  " + FromCp1251(state_.AlbumInfo.Artist) + "\\" + FromCp1251(state_.AlbumInfo.Album) +
-                       "\\" + FromCp1251(track) + suffix);
+  StatusTrack->SetValue("  " + FromCp1251(state_.AlbumInfo.Artist) + "\\" + FromCp1251(state_.AlbumInfo.Album) +
+                        "\\" + FromCp1251(track) + suffix);
 }
 
 bool TMainForm::ShowArtistPage() {

@@ -15,6 +15,8 @@ namespace zelvo {
 namespace {
 
 constexpr int kRuleLength = 109;
+// The blank space between the frame and the text, in pixels.
+constexpr int kTextMargin = 8;
 
 constexpr const char* kClauses =
     "1. Программа «Зельво» (далее — Программа) распространяется бесплатно. Вы можете "
@@ -65,6 +67,7 @@ TLicenseForm::TLicenseForm(const AppState& state, QWidget* owner) : QDialog(owne
   ViewLicense->setWordWrapMode(QTextOption::WordWrap);
   ViewLicense->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ViewLicense->setPlainText(QString::fromStdString(LicenseText(Cp1251ToUtf8(state.WebSite))));
+  ViewLicense->document()->setDocumentMargin(kTextMargin);  // the text does not touch the frame
   ViewLicense->moveCursor(QTextCursor::Start);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -59,7 +59,12 @@ TStartForm::TStartForm(double timeScale, int picture) : QWidget(nullptr), fades_
 }
 
 void TStartForm::ApplyOpacity() {
-  if (fades_) setWindowOpacity(fade_ / static_cast<double>(kOpaque));
+  if (!fades_) return;
+  setWindowOpacity(fade_ / static_cast<double>(kOpaque));
+  // The new opacity waits in the connection's buffer until something else is sent; while the
+  // splash only waits for its timer nothing is, and a compositor would see it jump from
+  // transparent to opaque at the end. Sending it now makes every step of the fade visible.
+  QGuiApplication::sync();
 }
 
 void TStartForm::TimerTimer() {

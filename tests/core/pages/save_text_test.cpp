@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "core/io/atomic_file.h"
 #include "core/pages/artist_page.h"
 #include "core/pages/library_pages.h"
@@ -88,10 +90,14 @@ TEST_F(SaveTextTest, FailedWriteNamesTheFileAndLeavesWhatWasThere) {
   EXPECT_FALSE(result.Written);
   EXPECT_NE(result.Message.find("Не удалось сохранить файл \"" + folder.string() + "\""), std::string::npos)
       << result.Message;
+  EXPECT_EQ(result.SystemError, EISDIR);  // the window says the reason in its own words
+  EXPECT_EQ(result.Message.find("Is a directory"), std::string::npos) << result.Message;
   EXPECT_TRUE(std::filesystem::is_directory(folder / "inside"));
 
   const auto nowhere = Target("no/such/folder/a.txt");
-  EXPECT_FALSE(WriteSavedText(library_.State(), Track(Names().Track), SaveFormat::PlainText, nowhere).Written);
+  const auto lost = WriteSavedText(library_.State(), Track(Names().Track), SaveFormat::PlainText, nowhere);
+  EXPECT_FALSE(lost.Written);
+  EXPECT_EQ(lost.SystemError, ENOENT);
 }
 
 TEST(UnknownFormatMessageTest, NamesTheFileAndTheFormatsThatWork) {

@@ -34,6 +34,7 @@ class SelectionFlowTest : public QObject {
   void TrackClicksShowPagesAndIgnoreTheSameTrack();
   void MouseClickOnATrackShowsIt();
   void SeparatorLineClearsTheTextAndSaving();
+  void TrackWithoutATextSaysSoInRussian();
   void TypingAnUnknownArtistEmptiesTheLists();
   void TypedBeginningCompletedByTheBoxShowsThatArtist();
   void ArtistInformationButton();
@@ -134,14 +135,25 @@ void SelectionFlowTest::LongAlbumTitleShowsItsBeginning() {
   harness_->ChooseArtist("Группа");
   harness_->ChooseAlbum("Второй");
   QCOMPARE(form.Album->lineEdit()->cursorPosition(), 0);
-  // The title label keeps the whole text and draws what fits, ending in an ellipsis.
-  const auto* title = qobject_cast<zelvo::ElidedLabel*>(form.AlL2);
-  QVERIFY(title != nullptr);
-  QCOMPARE(title->text(), QString("Второй альбом с очень длинным ..."));
-  const QString shown = title->ShownText();
-  QVERIFY(shown.endsWith(QChar(0x2026)));
-  QVERIFY(title->fontMetrics().horizontalAdvance(shown) <= title->contentsRect().width());
-  QVERIFY(title->text().startsWith(shown.chopped(1)));
+  // The title label shows the shortened title; its tooltip has the whole one.
+  QCOMPARE(form.AlL2->text(), QString("Второй альбом с очень длинным ..."));
+  QCOMPARE(form.AlL2->toolTip(), QString("Второй альбом с очень длинным названием"));
+}
+
+void SelectionFlowTest::TrackWithoutATextSaysSoInRussian() {
+  // The album's track list names a text that the library does not hold.
+  zelvo::test::WriteLibrary(harness_->LibraryFile(),
+                            {{"version", "2.1\r\n"},
+                             {"score", "1\r\n1\r\n1\r\n"},
+                             {"Text/Хор/Песни/info", "Хор\r\nПесни\r\n1950\r\nnot_image\r\n"},
+                             {"Text/Хор/Песни/list", "01. Пропавшая\r\n02. Есть\r\n"},
+                             {"Text/Хор/Песни/02. Есть.zelvo", zelvo::test::TrackSource("Есть", "Слова: Б", "Строка")}},
+                            zelvo::kDefaultTextKey);
+  zelvo::TMainForm& form = harness_->OpenShown();
+  form.Track->setCurrentRow(0);
+  form.TrackClick();
+  QCOMPARE(form.ViewText->toPlainText(), QString("Ошибка"));
+  QCOMPARE(form.StatusTrack->text(), QString("  Хор\\Песни\\01. Пропавшая (Ошибка)"));
 }
 
 void SelectionFlowTest::TrackClicksShowPagesAndIgnoreTheSameTrack() {

@@ -19,6 +19,7 @@
 #include "ui/pages/save/exists_file_form.h"
 #include "ui/pages/save/file_dialog.h"
 #include "ui/pages/save/save_text_action.h"
+#include "ui/text/qt_cp1251.h"
 
 namespace zelvo {
 namespace {
@@ -180,29 +181,88 @@ class SaveActionTest : public QObject {
                                                             library.State().FontInfo, library.State().WebSite));
   }
 
+  // The file and the system's reason, in Russian, never the system's English message.
+  void failedWriteIsToldNamingTheFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << "missing-folder/a.txt" << "файл или папка не найдены";
+    QTest::newRow("folder in the way") << "folder.txt" << "на этом месте находится папка";
+  }
   void failedWriteIsToldNamingTheFile() {
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
     LibraryFixture library;
+    QVERIFY(QDir().mkpath(PathIn(library, "folder.txt/inside")));
     ScriptedDialogs dialogs;
-    dialogs.Chosen = PathIn(library, "missing-folder/a.txt");
+    dialogs.Chosen = PathIn(library, name);
     QCOMPARE(SaveTextAction(library.State(), TrackSelection(Names().Track), dialogs), SaveOutcome::NotWritten);
     QCOMPARE(dialogs.Errors.size(), 1);
     QVERIFY2(dialogs.Errors[0].contains(dialogs.Chosen), qPrintable(dialogs.Errors[0]));
+    QVERIFY2(dialogs.Errors[0].contains(reason), qPrintable(dialogs.Errors[0]));
+    static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{3,}"));
+    QVERIFY2(!dialogs.Errors[0].remove(dialogs.Chosen).contains(latinWord), qPrintable(dialogs.Errors[0]));
   }
 
-  void replaceDialogHasItsTextsAndGeometry() {
+  // A link chosen as the target is written through: the file it names gets the text.
+  void savingOverALinkWritesItsTarget() {
+    LibraryFixture library;
+    QVERIFY(QDir().mkpath(PathIn(library, "elsewhere")));
+    const QString real = PathIn(library, "elsewhere/real.txt");
+    WriteFileAtomically(QFile::encodeName(real).toStdString(), "old");
+    ScriptedDialogs dialogs;
+    dialogs.Chosen = PathIn(library, "link.txt");
+    QVERIFY(QFile::link(real, dialogs.Chosen));
+    QCOMPARE(SaveTextAction(library.State(), TrackSelection(Names().Track), dialogs), SaveOutcome::Written);
+    QCOMPARE(dialogs.ReplaceQuestions, 1);
+    QVERIFY(QFileInfo(dialogs.Chosen).isSymLink());
+    QCOMPARE(FileBytes(real), BuildTrackPlainText(Names().TrackLines));
+  }
+
+  // The designed 250 x 95 holds for a font as narrow as the one it was drawn for; with a
+  // wider or larger one the window grows so that the whole question shows.
+  void replaceDialogShowsItsWholeQuestion_data() {
+    QTest::addColumn<int>("points");
+    QTest::addColumn<bool>("designedSize");
+    QTest::newRow("narrow 6 pt") << 6 << true;
+    QTest::newRow("today's default") << 0 << false;
+    QTest::newRow("large 16 pt") << 16 << false;
+  }
+  void replaceDialogShowsItsWholeQuestion() {
+    QFETCH(int, points);
+    QFETCH(bool, designedSize);
+    const QFont appFont = QApplication::font();
+    QFont font = appFont;
+    if (points > 0) font.setPointSize(points);
+    QApplication::setFont(font);
     QWidget owner;
     owner.setGeometry(300, 200, 600, 500);
     owner.show();
     TExistsFileForm form(&owner);
+    QApplication::setFont(appFont);
+    const QString question = QStringLiteral("Файл уже существует. Заменить?");
     QCOMPARE(form.windowTitle(), QStringLiteral("Сообщение"));
-    QCOMPARE(form.size(), QSize(250, 95));
-    QCOMPARE(form.minimumSize(), form.maximumSize());
-    QCOMPARE(form.Label1->text(), QStringLiteral("Файл уже существует. Заменить?"));
+    QCOMPARE(form.Label1->text(), question);
     QCOMPARE(form.Label1->pos(), QPoint(40, 16));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    const int textWidth = form.Label1->fontMetrics().horizontalAdvance(question);
+    QVERIFY2(form.Label1->width() >= textWidth, qPrintable(QString("%1 < %2").arg(form.Label1->width()).arg(textWidth)));
+    QVERIFY(form.Label1->geometry().right() < form.width() - 30);
+    if (designedSize) {
+      QCOMPARE(form.size(), QSize(250, 95));
+      QCOMPARE(form.Button1->geometry(), QRect(45, 54, 75, 25));
+      QCOMPARE(form.Button2->geometry(), QRect(133, 54, 75, 25));
+    }
+    for (QPushButton* button : {form.Button1, form.Button2}) {
+      QCOMPARE(button->size(), QSize(75, 25));
+      QVERIFY(button->y() > form.Label1->geometry().bottom());
+      QVERIFY(form.rect().contains(button->geometry()));
+    }
+    // Centred as designed: 45 px on the left, 42 on the right of 250, give or take a pixel.
+    const int leftSpace = form.Button1->x();
+    const int rightSpace = form.width() - 1 - form.Button2->geometry().right();
+    QVERIFY2(std::abs(leftSpace - rightSpace - 3) <= 1, qPrintable(QString("%1 %2").arg(leftSpace).arg(rightSpace)));
     QCOMPARE(form.Button1->text(), QStringLiteral("Да"));
-    QCOMPARE(form.Button1->geometry(), QRect(45, 54, 75, 25));
     QCOMPARE(form.Button2->text(), QStringLiteral("Нет"));
-    QCOMPARE(form.Button2->geometry(), QRect(133, 54, 75, 25));
     QVERIFY(!(form.windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
     form.open();
@@ -248,22 +308,38 @@ class SaveActionTest : public QObject {
     QCOMPARE(PatternsOf(filters[1]), QStringList({"*.html", "*.htm"}));
   }
 
-  void extensionIsAddedOnlyWhenNoneWasTyped_data() {
+  // Only an extension the dialog offers counts as one: the points of initials and
+  // abbreviations are part of the name.
+  void extensionIsAddedUnlessAnOfferedOneWasTyped_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("patterns");
     QTest::addColumn<QString>("result");
-    QTest::newRow("first filter") << "/d/Группа - Имя" << QStringList{"*.rtf"} << "/d/Группа - Имя.rtf";
+    const QStringList rtf{"*.rtf"};
+    QTest::newRow("first filter") << "/d/Группа - Имя" << rtf << "/d/Группа - Имя.rtf";
     QTest::newRow("text filter") << "/d/a" << QStringList{"*.txt"} << "/d/a.txt";
-    QTest::newRow("typed extension") << "/d/a.doc" << QStringList{"*.rtf"} << "/d/a.doc";
-    QTest::newRow("point in folder") << "/d.x/a" << QStringList{"*.rtf"} << "/d.x/a.rtf";
+    QTest::newRow("initial of the artist") << "/d/Ю. Антонов - Песня" << rtf << "/d/Ю. Антонов - Песня.rtf";
+    QTest::newRow("two initials") << "/d/А. С. Пушкин - Зимний вечер" << QStringList{"*.txt"}
+                                  << "/d/А. С. Пушкин - Зимний вечер.txt";
+    QTest::newRow("initials at the end") << "/d/Романс - В. Высоцкий" << rtf << "/d/Романс - В. Высоцкий.rtf";
+    QTest::newRow("abbreviated title") << "/d/Mr. Sandman" << rtf << "/d/Mr. Sandman.rtf";
+    QTest::newRow("offered extension typed") << "/d/Ю. Антонов - Песня.txt" << rtf << "/d/Ю. Антонов - Песня.txt";
+    QTest::newRow("offered extension in capitals") << "/d/a.HTM" << rtf << "/d/a.HTM";
+    QTest::newRow("other extension typed") << "/d/a.doc" << rtf << "/d/a.doc.rtf";
+    QTest::newRow("point in folder") << "/d.x/a" << rtf << "/d.x/a.rtf";
     QTest::newRow("wildcard filter") << "/d/a" << QStringList{"*.*"} << "/d/a.rtf";
     QTest::newRow("no filter") << "/d/a" << QStringList{} << "/d/a.rtf";
   }
-  void extensionIsAddedOnlyWhenNoneWasTyped() {
+  void extensionIsAddedUnlessAnOfferedOneWasTyped() {
     QFETCH(QString, typed);
     QFETCH(QStringList, patterns);
     QFETCH(QString, result);
-    QCOMPARE(WithDefaultExtension(typed, patterns, QStringLiteral("rtf")), result);
+    const QStringList offered{"*.rtf", "*.html", "*.htm", "*.txt"};
+    QCOMPARE(WithDefaultExtension(typed, patterns, offered, QStringLiteral("rtf")), result);
+  }
+
+  void anyExtensionCountsWhenTheDialogOffersAll() {
+    QCOMPARE(WithDefaultExtension("/d/a.doc", {"*.rtf"}, {"*.rtf", "*.*"}, "rtf"), QStringLiteral("/d/a.doc"));
+    QCOMPARE(WithDefaultExtension("/d/a.doc", {}, {}, "rtf"), QStringLiteral("/d/a.doc"));
   }
 
   void fileDialogReturnsTheChosenPathWithTheFilterExtension() {
@@ -296,6 +372,25 @@ class SaveActionTest : public QObject {
     });
     QVERIFY(ExecuteFileDialog(nullptr, request.DefaultExt, request.Filter, false, name, request.Title, folder));
     QCOMPARE(name, folder + QStringLiteral("/plain.txt"));
+  }
+
+  // The whole road of a name with initials: proposed, accepted as it is with the first
+  // filter, written as RTF.
+  void nameWithInitialsIsSavedAsProposed() {
+    LibraryFixture library;
+    AppState& state = library.State();
+    state.AlbumInfo.Artist = Utf8ToCp1251("Ю. Антонов");
+    const QString folder = QString::fromStdString(library.Folder().string());
+    WhenModal([](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      QVERIFY(dialog);
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    const FileDialogRequest request = SaveTextDialogRequest();
+    QString name = FromCp1251(ProposedFileName(state.AlbumInfo.Artist, Names().Track));
+    QCOMPARE(name, QStringLiteral("Ю. Антонов - Имя"));
+    QVERIFY(ExecuteFileDialog(nullptr, request.DefaultExt, request.Filter, false, name, request.Title, folder));
+    QCOMPARE(name, folder + QStringLiteral("/Ю. Антонов - Имя.rtf"));
   }
 
   void cancelledFileDialogLeavesTheNameAlone() {

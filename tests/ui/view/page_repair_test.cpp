@@ -5,11 +5,12 @@
 
 #include <string>
 
-#include "ui/pages/view/nesting_limit.h"
+#include "ui/pages/view/markup_limits.h"
 #include "ui/pages/view/page_repair.h"
 #include "ui/pages/view/style_sheet_repair.h"
 
-using zelvo::ui::LimitNesting;
+using zelvo::ui::LimitMarkup;
+using zelvo::ui::MarkupLimits;
 using zelvo::ui::RepairedPage;
 using zelvo::ui::RepairPage;
 using zelvo::ui::RepairPageForViewer;
@@ -46,6 +47,8 @@ class PageRepairTest : public QObject {
  private slots:
   void NestingIsLimited_data();
   void NestingIsLimited();
+  void MarkupIsBoundedBeforeParsing_data();
+  void MarkupIsBoundedBeforeParsing();
   void StyleSheetRepairs_data();
   void StyleSheetRepairs();
   void PageGetsOneHeadWithTitleAndStyleSheet();
@@ -78,7 +81,38 @@ void PageRepairTest::NestingIsLimited_data() {
 void PageRepairTest::NestingIsLimited() {
   QFETCH(QString, input);
   QFETCH(QString, expected);
-  QCOMPARE(QString::fromStdString(LimitNesting(input.toStdString(), 3)), expected);
+  const MarkupLimits depthOnly{.maxDepth = 3, .maxAttributes = 100, .maxLineTags = 100, .maxTags = 100};
+  const auto limited = LimitMarkup(input.toStdString(), depthOnly);
+  QCOMPARE(QString::fromStdString(limited.html), expected);
+  QVERIFY(!limited.cut);
+}
+
+// What reaches the parser: attributes beyond the limit are dropped, and the page ends
+// before the line, row, cell or tag that would pass its limit.
+void PageRepairTest::MarkupIsBoundedBeforeParsing_data() {
+  QTest::addColumn<QString>("input");
+  QTest::addColumn<QString>("expected");
+  QTest::addColumn<bool>("cut");
+  QTest::newRow("attributes within the limit") << "<p a=1 b='2' c>x</p>" << "<p a=1 b='2' c>x</p>" << false;
+  QTest::newRow("attributes beyond the limit") << "<p a=1 b=\"2 > 3\" c d e>x" << "<p a=1 b=\"2 > 3\" c >x" << false;
+  QTest::newRow("repeated attribute") << "<i x x x x x x>y</i>" << "<i x x x >y</i>" << false;
+  QTest::newRow("unterminated tag kept") << "<p a b c d e" << "<p a b c d e" << false;
+  QTest::newRow("lines beyond the limit") << "a<br>b<br>c<p>d<br>e<br>f" << "a<br>b<br>c<p>d<br>e" << true;
+  QTest::newRow("rows and cells count") << "<table><tr><td>1<td>2<tr><td>3" << "<table><tr><td>1<td>2" << true;
+  QTest::newRow("tags beyond the limit") << "<b>1</b><i>2</i><u>3</u><s>4</s><a>5</a><b>6</b>"
+                                         << "<b>1</b><i>2</i><u>3</u><s>4</s><a>5</a>" << true;
+  QTest::newRow("end tags and text are free") << "x</b></i></u>y<!-- <br><br><br><br><br> -->z"
+                                              << "x</b></i></u>y<!-- <br><br><br><br><br> -->z" << false;
+}
+
+void PageRepairTest::MarkupIsBoundedBeforeParsing() {
+  QFETCH(QString, input);
+  QFETCH(QString, expected);
+  QFETCH(bool, cut);
+  const MarkupLimits limits{.maxDepth = 100, .maxAttributes = 3, .maxLineTags = 4, .maxTags = 5};
+  const auto limited = LimitMarkup(input.toStdString(), limits);
+  QCOMPARE(QString::fromStdString(limited.html), expected);
+  QCOMPARE(limited.cut, cut);
 }
 
 void PageRepairTest::StyleSheetRepairs_data() {
@@ -166,7 +200,12 @@ void PageRepairTest::ImagesAndLinksAreListedAsWritten() {
   const RepairedPage page = RepairPage(
       "<img src=\"/tmp/a b.jpg\"><p><a href=\"read_license\">l</a><a name=\"x\">no href</a>"
       "<IMG SRC=\"C:\\pics\\b.jpg\"><img alt=\"none\"><a href=\"http://x/&#1087;\">p</a></p>");
-  QCOMPARE(page.imageSources, (std::vector<std::string>{"/tmp/a b.jpg", "C:\\pics\\b.jpg"}));
+  std::vector<std::string> sources;
+  for (const auto& picture : page.pictures) sources.push_back(picture.source);
+  QCOMPARE(sources, (std::vector<std::string>{"/tmp/a b.jpg", "C:\\pics\\b.jpg", ""}));
+  // The viewer sees only the pictures' names in the page, never a path.
+  QVERIFY2(page.html.find("a b.jpg") == std::string::npos, page.html.c_str());
+  QVERIFY2(page.html.find(zelvo::ui::PictureName(2)) != std::string::npos, page.html.c_str());
   QCOMPARE(page.linkTargets, (std::vector<std::string>{"read_license", "http://x/\xD0\xBF"}));
 }
 

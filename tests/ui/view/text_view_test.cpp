@@ -11,12 +11,14 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextImageFormat>
 
 #include "core/pages/artist_page.h"
 #include "core/pages/library_page.h"
 #include "core/pages/track_page.h"
 #include "core/text/colour_text.h"
 #include "core/text/cp1251.h"
+#include "shown_pictures.h"
 #include "ui/pages/view/text_view.h"
 
 using zelvo::FontTP;
@@ -71,14 +73,6 @@ Shown ShownFormatOf(const TextView& view, const QString& needle) {
     }
   }
   return {};
-}
-
-// The size of the picture the document holds under `name`; empty when it holds none.
-QSize PictureSize(const TextView& view, const QString& name) {
-  const QVariant data = view.document()->resource(QTextDocument::ImageResource, QUrl(name));
-  if (data.userType() == QMetaType::QImage) return data.value<QImage>().size();
-  if (data.userType() == QMetaType::QPixmap) return data.value<QPixmap>().size();
-  return QImage::fromData(data.toByteArray()).size();
 }
 
 QColor ToQColor(TColor c) { return QColor(zelvo::RedOf(c), zelvo::GreenOf(c), zelvo::BlueOf(c)); }
@@ -141,6 +135,11 @@ class TextViewTest : public QObject {
   void LinkClickReportsTheRawTarget();
   void PictureCarriedInThePageIsShown();
   void ViewDoesNotReadFilesAfterTheLoad();
+  void PageIsOnTheTextBackgroundWithAMargin();
+  void LinksTakeTheHoverStyleUnderTheMouse_data();
+  void LinksTakeTheHoverStyleUnderTheMouse();
+  void PictureSpaceKeepsTextOffThePicture_data();
+  void PictureSpaceKeepsTextOffThePicture();
 };
 
 void TextViewTest::TrackPageShowsEachPartInItsFormat_data() {
@@ -267,7 +266,7 @@ void TextViewTest::ArtistPageAppliesClassesAndKeepsDeletedPicture() {
   QCOMPARE(body.points, qreal(kFont.FontSize));
   QCOMPARE(body.family, QString::fromStdString(kFont.FontName));
 
-  QCOMPARE(PictureSize(view, picturePath), QSize(37, 23));
+  QCOMPARE(ShownPictureSizes(view), QList<QSize>{QSize(37, 23)});
   view.resize(400, 300);
   view.show();
   QTest::qWait(0);
@@ -347,10 +346,10 @@ void TextViewTest::ClearEmptiesTheView() {
   QVERIFY(picture.save(picturePath));
   TextView view;
   view.LoadPage("<p>text <img src=\"" + picturePath.toStdString() + "\"></p>");
-  QCOMPARE(PictureSize(view, picturePath), QSize(5, 5));
+  QCOMPARE(ShownPictureSizes(view), QList<QSize>{QSize(5, 5)});
   view.Clear();
   QVERIFY(view.toPlainText().isEmpty());
-  QVERIFY(PictureSize(view, picturePath).isEmpty());
+  QVERIFY(ShownPictureSizes(view).isEmpty());
 }
 
 void TextViewTest::SelectAllAndCopyPutTheTextOnTheClipboard() {
@@ -406,7 +405,7 @@ void TextViewTest::PictureCarriedInThePageIsShown() {
   const std::string source = "data:image/png;base64," + png.toBase64().toStdString();
   TextView view;
   view.LoadPage("<p>x <img src=\"" + source + "\"></p>");
-  QCOMPARE(PictureSize(view, QString::fromStdString(source)), QSize(7, 3));
+  QCOMPARE(ShownPictureSizes(view), QList<QSize>{QSize(7, 3)});
 }
 
 void TextViewTest::ViewDoesNotReadFilesAfterTheLoad() {
@@ -420,7 +419,106 @@ void TextViewTest::ViewDoesNotReadFilesAfterTheLoad() {
   view.resize(200, 100);
   view.show();
   QTest::qWait(0);
-  QVERIFY(PictureSize(view, latePicture) != QSize(6, 6));
+  QCOMPARE(ShownPictureSizes(view), QList<QSize>{QSize(1, 1)});  // an empty picture
+}
+
+// Text controls are white (the system's text background), like the track list, and the
+// page keeps a browser's margin off the frame.
+void TextViewTest::PageIsOnTheTextBackgroundWithAMargin() {
+  TextView view;
+  view.LoadPage(TrackPage(SampleTrack(false)));
+  QCOMPARE(view.viewport()->backgroundRole(), QPalette::Base);
+  QCOMPARE(view.viewport()->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
+  QVERIFY(view.document()->documentMargin() >= 6);
+  view.LoadPage(TrackPage(SampleTrack(true)));  // every page, not only the first
+  QVERIFY(view.document()->documentMargin() >= 6);
+}
+
+// The point of a piece of `text` in the view's viewport.
+QPoint PointOf(const TextView& view, const QString& text) {
+  QTextCursor cursor = view.document()->find(text);
+  cursor.setPosition(cursor.selectionStart() + 2);
+  return view.cursorRect(cursor).center();
+}
+
+bool UnderlinedAt(const TextView& view, const QString& text) {
+  QTextCursor cursor = view.document()->find(text);
+  cursor.setPosition(cursor.selectionStart() + 2);
+  return cursor.charFormat().fontUnderline();
+}
+
+void TextViewTest::LinksTakeTheHoverStyleUnderTheMouse_data() {
+  QTest::addColumn<QString>("hoverRule");
+  QTest::addColumn<bool>("underlined");
+  QTest::newRow("library page's rule") << "a:hover {text-decoration:underline;color: #0000FF;}" << true;
+  QTest::newRow("in capitals, among others") << "p {color: black}\nA:HOVER, a:focus {text-decoration: underline}" << true;
+  QTest::newRow("no hover rule") << "" << false;
+  QTest::newRow("hover without underline") << "a:hover {text-decoration: none}" << false;
+}
+
+void TextViewTest::LinksTakeTheHoverStyleUnderTheMouse() {
+  QFETCH(QString, hoverRule);
+  QFETCH(bool, underlined);
+  const std::string page = "<style><!--\na:link {text-decoration: none;color: #0000FF;}\n" + hoverRule.toStdString() +
+                           "\n--></style><p>Прочтите <a href=\"read_license\">лицензионное соглашение</a> и "
+                           "<a href=\"other\">другое</a> после</p>";
+  TextView view;
+  view.resize(500, 200);
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  view.LoadPage(zelvo::Utf8ToCp1251(page));
+  const QString link = QString::fromUtf8("лицензионное");
+  QVERIFY(!UnderlinedAt(view, link));
+
+  QTest::mouseMove(view.viewport(), PointOf(view, link));
+  QCOMPARE(UnderlinedAt(view, link), underlined);
+  QCOMPARE(UnderlinedAt(view, QString::fromUtf8("соглашение")), underlined);  // the whole link
+  QVERIFY(!UnderlinedAt(view, QString::fromUtf8("другое")));
+  QVERIFY(!UnderlinedAt(view, QString::fromUtf8("Прочтите")));
+
+  QTest::mouseMove(view.viewport(), PointOf(view, QString::fromUtf8("Прочтите")));
+  QVERIFY(!UnderlinedAt(view, link));
+  QCOMPARE(view.document()->toPlainText(),
+           QString::fromUtf8("Прочтите лицензионное соглашение и другое после"));
+}
+
+// A browser keeps hspace pixels left and right of a picture and vspace above and below.
+void TextViewTest::PictureSpaceKeepsTextOffThePicture_data() {
+  QTest::addColumn<QString>("attributes");
+  QTest::addColumn<QSize>("shown");  // the picture with its space
+  QTest::newRow("no space") << "" << QSize(30, 20);
+  QTest::newRow("hspace and vspace") << "hspace=\"10\" vspace=\"5\"" << QSize(50, 30);
+  QTest::newRow("hspace only, in pixels") << "hspace=\"8px\"" << QSize(46, 20);
+  QTest::newRow("with a given size") << "width=\"60\" height=\"40\" hspace=\"10\" vspace=\"5\"" << QSize(80, 50);
+  QTest::newRow("nonsense space") << "hspace=\"-4\" vspace=\"x\"" << QSize(30, 20);
+}
+
+void TextViewTest::PictureSpaceKeepsTextOffThePicture() {
+  QFETCH(QString, attributes);
+  QFETCH(QSize, shown);
+  QTemporaryDir temp;
+  const QString picturePath = temp.path() + "/zelvo_img.jpg";
+  QImage picture(30, 20, QImage::Format_RGB32);
+  picture.fill(Qt::darkRed);
+  QVERIFY(picture.save(picturePath, "JPG"));
+  TextView view;
+  view.resize(400, 300);
+  view.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&view));
+  view.LoadPage(zelvo::Utf8ToCp1251(
+      ("<p><img src=\"" + picturePath + "\" align=\"left\" " + attributes + ">Биография артиста</p>").toStdString()));
+  QTextImageFormat format;
+  for (auto it = view.document()->begin().begin(); !it.atEnd(); ++it) {
+    if (it.fragment().charFormat().isImageFormat()) format = it.fragment().charFormat().toImageFormat();
+  }
+  const QImage held = view.document()->resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+  const QSize laidOut(format.width() > 0 ? qRound(format.width()) : held.width(),
+                      format.height() > 0 ? qRound(format.height()) : held.height());
+  QCOMPARE(laidOut, shown);
+  // The text starts right of the picture's space.
+  const int margin = qRound(view.document()->documentMargin());
+  const QPoint text = PointOf(view, QString::fromUtf8("Биография"));
+  QVERIFY2(text.x() >= margin + shown.width(), qPrintable(QString::number(text.x())));
 }
 
 QTEST_MAIN(TextViewTest)

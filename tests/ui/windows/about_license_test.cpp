@@ -78,6 +78,7 @@ class AboutLicenseTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&license));
     const QTextDocument* text = license.ViewLicense->document();
     QCOMPARE(text->findBlockByNumber(5).layout()->lineCount(), 1);
+    QVERIFY(text->documentMargin() >= 6);  // the text keeps off the frame
     QVERIFY(text->findBlockByNumber(7).layout()->lineCount() > 1);
   }
 

@@ -1,27 +1,47 @@
 #include "ui/pages/save/exists_file_form.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
 namespace zelvo {
+namespace {
+
+// The designed window, drawn for a narrow 8-point font.
+constexpr int kDesignedWidth = 250;
+constexpr int kDesignedHeight = 95;
+constexpr int kLabelLeft = 40;
+constexpr int kButtonTop = 54;
+constexpr int kGapAboveButtons = 12;
+
+}  // namespace
 
 TExistsFileForm::TExistsFileForm(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setWindowTitle(QStringLiteral("Сообщение"));
-  setFixedSize(250, 95);
   Label1 = new QLabel(QStringLiteral("Файл уже существует. Заменить?"), this);
-  Label1->move(40, 16);
+  Label1->move(kLabelLeft, 16);
   Label1->adjustSize();
   Button1 = new QPushButton(QStringLiteral("Да"), this);
-  Button1->setGeometry(45, 54, 75, 25);
+  Button1->setGeometry(45, kButtonTop, 75, 25);
   Button2 = new QPushButton(QStringLiteral("Нет"), this);
-  Button2->setGeometry(133, 54, 75, 25);
+  Button2->setGeometry(133, kButtonTop, 75, 25);
+  FitToQuestion();
   connect(Button1, &QPushButton::clicked, this, [this] { done(AnswerYes); });
   connect(Button2, &QPushButton::clicked, this, [this] { done(AnswerNo); });
   FormCreate();
+}
+
+// With a wider or larger font than the designed one the window grows, so that the
+// question is never cut; the buttons stay centred below it.
+void TExistsFileForm::FitToQuestion() {
+  const int extraWidth = std::max(0, Label1->x() + Label1->width() + kLabelLeft - kDesignedWidth);
+  const int extraHeight = std::max(0, Label1->y() + Label1->height() + kGapAboveButtons - kButtonTop);
+  for (QPushButton* button : {Button1, Button2}) button->move(button->x() + extraWidth / 2, button->y() + extraHeight);
+  setFixedSize(kDesignedWidth + extraWidth, kDesignedHeight + extraHeight);
 }
 
 void TExistsFileForm::FormCreate() { QApplication::beep(); }

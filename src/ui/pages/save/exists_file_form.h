@@ -26,6 +26,7 @@ class TExistsFileForm : public QDialog {
 
  private:
   void FormCreate();
+  void FitToQuestion();
 };
 
 // True when no file of that path exists, or when the user answers "Да" in the replace

@@ -15,6 +15,25 @@ QStringList SplitPatterns(const QString& patterns) {
   return patterns.split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts);
 }
 
+// "txt" for "*.txt"; empty for a pattern with wildcards after the point ("*.*") or none.
+QString PlainPatternExtension(const QString& pattern) {
+  static const QRegularExpression plainPattern(QStringLiteral("^\\*\\.([^*?.\\[\\]]+)$"));
+  const auto match = plainPattern.match(pattern);
+  return match.hasMatch() ? match.captured(1) : QString();
+}
+
+// Letter case aside, as the save reads the format from the extension in any case. A
+// dialog without filters offers every extension.
+bool OffersExtension(const QStringList& patterns, const QString& extension) {
+  if (extension.isEmpty()) return false;
+  if (patterns.isEmpty()) return true;
+  for (const QString& pattern : patterns) {
+    const QString plain = PlainPatternExtension(pattern);
+    if (plain.isEmpty() || plain.compare(extension, Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 QStringList NameFiltersFromText(const QString& filter) {
@@ -36,13 +55,15 @@ QStringList PatternsOf(const QString& nameFilter) {
   return SplitPatterns(nameFilter.mid(open + 1, nameFilter.size() - open - 2));
 }
 
-QString WithDefaultExtension(const QString& path, const QStringList& patterns, const QString& defaultExt) {
-  if (QFileInfo(path).fileName().contains(QLatin1Char('.'))) return path;
-  static const QRegularExpression plainPattern(QStringLiteral("^\\*\\.([^*?.\\[\\]]+)$"));
+QString WithDefaultExtension(const QString& path, const QStringList& activePatterns, const QStringList& offeredPatterns,
+                             const QString& defaultExt) {
+  const QString name = QFileInfo(path).fileName();
+  const auto point = name.lastIndexOf(QLatin1Char('.'));
+  if (point >= 0 && OffersExtension(offeredPatterns, name.mid(point + 1))) return path;
   QString extension = defaultExt;
-  if (!patterns.isEmpty()) {
-    const auto match = plainPattern.match(patterns.front());
-    if (match.hasMatch()) extension = match.captured(1);
+  if (!activePatterns.isEmpty()) {
+    const QString plain = PlainPatternExtension(activePatterns.front());
+    if (!plain.isEmpty()) extension = plain;
   }
   return extension.isEmpty() ? path : path + QLatin1Char('.') + extension;
 }
@@ -64,7 +85,10 @@ bool ExecuteFileDialog(QWidget* owner, const QString& defaultExt, const QString&
   if (!nameFilters.isEmpty()) dialog.setNameFilters(nameFilters);
   if (!fileName.isEmpty()) dialog.selectFile(fileName.left(kMaxFileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  fileName = WithDefaultExtension(dialog.selectedFiles().front(), PatternsOf(dialog.selectedNameFilter()), defaultExt);
+  QStringList offered;
+  for (const QString& nameFilter : nameFilters) offered << PatternsOf(nameFilter);
+  fileName = WithDefaultExtension(dialog.selectedFiles().front(), PatternsOf(dialog.selectedNameFilter()), offered,
+                                  defaultExt);
   return true;
 }
 

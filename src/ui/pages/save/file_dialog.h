@@ -24,9 +24,14 @@ QStringList NameFiltersFromText(const QString& filter);
 // The patterns of a name filter made by NameFiltersFromText.
 QStringList PatternsOf(const QString& nameFilter);
 
-// `path` with "." + an extension added when its file name has no point: the extension of
-// the first pattern when it is a plain "*.ext", else `defaultExt`.
-QString WithDefaultExtension(const QString& path, const QStringList& patterns, const QString& defaultExt);
+// `path` with "." + the active filter's extension added unless its file name already ends
+// in an extension that the dialog offers: only those count, so that the points in
+// "Ю. Антонов - Песня" or "Mr. Sandman" are not taken for one. The extension added is that
+// of the active filter's first pattern when it is a plain "*.ext", else `defaultExt`. A
+// filter that matches any name ("*.*", "*"), or a dialog without filters, offers every
+// extension.
+QString WithDefaultExtension(const QString& path, const QStringList& activePatterns, const QStringList& offeredPatterns,
+                             const QString& defaultExt);
 
 // Where saving starts: the user's desktop folder when there is one, else the home folder.
 QString DefaultSaveFolder();

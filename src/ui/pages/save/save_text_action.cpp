@@ -4,8 +4,19 @@
 
 #include "ui/pages/save/file_dialog.h"
 #include "ui/text/qt_cp1251.h"
+#include "ui/text/system_error_text.h"
 
 namespace zelvo {
+namespace {
+
+// The result's message, with the system's reason in Russian when a call failed.
+QString FailureText(const SaveResult& result) {
+  const QString message = QString::fromStdString(result.Message);
+  if (result.SystemError == 0) return message;
+  return message + QStringLiteral(": ") + SystemErrorText(result.SystemError) + QLatin1Char('.');
+}
+
+}  // namespace
 
 FileDialogRequest SaveTextDialogRequest() {
   return FileDialogRequest{
@@ -27,7 +38,7 @@ SaveOutcome SaveTextAction(const AppState& state, const SaveSelection& selection
   if (!dialogs.ConfirmReplace(fileName)) return SaveOutcome::NotWritten;
   const SaveResult result = WriteSavedText(state, selection, *format, target);
   if (!result.Written) {
-    dialogs.ShowError(QString::fromStdString(result.Message));
+    dialogs.ShowError(FailureText(result));
     return SaveOutcome::NotWritten;
   }
   return SaveOutcome::Written;

@@ -2,18 +2,40 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
+#include <charconv>
 #include <memory>
 #include <vector>
 
 #include "ui/pages/view/html_tags.h"
-#include "ui/pages/view/nesting_limit.h"
+#include "ui/pages/view/markup_limits.h"
 #include "ui/pages/view/style_sheet_repair.h"
 
 namespace zelvo::ui {
+
+const char* const kPageCutNote = "Страница слишком велика и показана не полностью.";
+
 namespace {
 
-// Start tags nested deeper than this are dropped before parsing, as browsers do.
-constexpr std::size_t kMaxParsedDepth = 512;
+// The bounds of a page. Pages of the library are a track, an artist's story or a welcome
+// page with a list of artists: a few kilobytes and hundreds of lines. Each bound is far
+// above that and keeps the parser and QTextDocument's layout well within a second.
+constexpr std::size_t kMaxPageBytes = 256 * 1024;
+constexpr MarkupLimits kMarkupLimits{
+    .maxDepth = 512,       // browsers drop deeper start tags too
+    .maxAttributes = 32,   // the parser compares each attribute with all before it
+    .maxLineTags = 5000,   // lines, rows and cells
+    .maxTags = 20000,
+};
+// Elements written after parsing, which clones formatting elements into every paragraph
+// they span.
+constexpr std::size_t kMaxWrittenElements = 20000;
+// Characters of text without a place to break the line: the layout measures a word
+// again for every line it might end, so longer words get places to break.
+constexpr std::size_t kMaxUnbrokenRun = 100;
+constexpr std::string_view kBreakOpportunity = "\u200B";  // ZERO WIDTH SPACE
+// Space kept around a picture, in pixels.
+constexpr int kMaxPictureSpace = 100;
 
 // Deeper elements are written without their tags, their text kept: this bounds the
 // nesting that QTextDocument has to lay out when a page is hostile.
@@ -21,7 +43,7 @@ constexpr std::size_t kMaxWrittenDepth = 200;
 
 // QTextDocument's layout time doubles with each level of tables inside tables; tables
 // deeper than this are written as lines of text.
-constexpr int kMaxTableNesting = 8;
+constexpr int kMaxTableNesting = 4;
 
 struct GumboOutputDeleter {
   void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
@@ -123,6 +145,9 @@ std::string_view AttributeValue(const GumboElement& element, const char* name) {
 // of the input can exhaust the call stack.
 class PageWriter {
  public:
+  // `cut`: the input was cut already.
+  explicit PageWriter(bool cut) { page_.cut = cut; }
+
   RepairedPage Write(const GumboNode* root) {
     Walk(root);
     return Assemble();
@@ -143,7 +168,7 @@ class PageWriter {
     while (!stack_.empty()) {
       Frame& frame = stack_.back();
       const GumboVector& children = frame.node->v.element.children;
-      if (frame.nextChild < children.length) {
+      if (!stopped_ && frame.nextChild < children.length) {
         Enter(static_cast<const GumboNode*>(children.data[frame.nextChild++]));
         continue;
       }
@@ -155,7 +180,7 @@ class PageWriter {
   void Enter(const GumboNode* node) {
     switch (node->type) {
       case GUMBO_NODE_TEXT: case GUMBO_NODE_WHITESPACE: case GUMBO_NODE_CDATA:
-        AppendEscaped(body_, node->v.text.text, false);
+        AppendText(node->v.text.text);
         return;
       case GUMBO_NODE_ELEMENT:
         EnterElement(node);
@@ -184,13 +209,17 @@ class PageWriter {
       case ElementRole::kWritten:
         break;
     }
-    Record(element);
+    RecordLink(element);
     if (IsTablePart(element.tag) &&
         (flattenedTables_ > 0 || (element.tag == GUMBO_TAG_TABLE && writtenTables_ >= kMaxTableNesting))) {
       EnterFlattenedTablePart(node);
       return;
     }
     const bool writeTags = stack_.size() < kMaxWrittenDepth;
+    if (writeTags && ++writtenElements_ > kMaxWrittenElements) {
+      page_.cut = stopped_ = true;
+      return;
+    }
     if (writeTags) WriteStartTag(element);
     if (IsVoidElement(element.tag)) return;
     const bool countedTable = writeTags && element.tag == GUMBO_TAG_TABLE;
@@ -201,6 +230,7 @@ class PageWriter {
   // A table too deep to lay out: rows become lines, cells are parted by blanks.
   void EnterFlattenedTablePart(const GumboNode* node) {
     const GumboTag tag = node->v.element.tag;
+    unbrokenRun_ = 0;
     if (tag == GUMBO_TAG_TR) body_ += "<br>";
     if (tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH) body_ += ' ';
     if (tag == GUMBO_TAG_TABLE) ++flattenedTables_;
@@ -223,28 +253,88 @@ class PageWriter {
     WriteEndTag(frame.node->v.element);
   }
 
-  void Record(const GumboElement& element) {
-    if (element.tag == GUMBO_TAG_IMG) {
-      const std::string_view src = AttributeValue(element, "src");
-      if (!src.empty()) page_.imageSources.emplace_back(src);
-    } else if (element.tag == GUMBO_TAG_A && gumbo_get_attribute(&element.attributes, "href")) {
+  void RecordLink(const GumboElement& element) {
+    if (element.tag == GUMBO_TAG_A && gumbo_get_attribute(&element.attributes, "href")) {
       page_.linkTargets.emplace_back(AttributeValue(element, "href"));
     }
   }
 
+  // Text with a place to break added inside every run too long to lay out quickly.
+  void AppendText(std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+      const char c = text[at];
+      const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+      const bool letterStart = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      if (space) {
+        unbrokenRun_ = 0;
+      } else if (letterStart && ++unbrokenRun_ > kMaxUnbrokenRun) {
+        body_ += kBreakOpportunity;
+        unbrokenRun_ = 1;
+      }
+      AppendEscaped(body_, text.substr(at, 1), false);
+    }
+  }
+
   void WriteStartTag(const GumboElement& element) {
+    if (StartsLine(element.tag)) unbrokenRun_ = 0;
+    if (element.tag == GUMBO_TAG_IMG) {
+      WritePicture(element);
+      return;
+    }
     body_ += '<';
     body_ += gumbo_normalized_tagname(element.tag);
     for (unsigned i = 0; i < element.attributes.length; ++i) {
       const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
-      if (!IsPlainAttributeName(attribute->name)) continue;
-      body_ += ' ';
-      body_ += attribute->name;
-      body_ += "=\"";
-      AppendEscaped(body_, RepairedAttributeValue(*attribute), true);
-      body_ += '"';
+      if (IsPlainAttributeName(attribute->name)) WriteAttribute(attribute->name, RepairedAttributeValue(*attribute));
     }
     body_ += '>';
+  }
+
+  void WriteAttribute(std::string_view name, std::string_view value) {
+    body_ += ' ';
+    body_ += name;
+    body_ += "=\"";
+    AppendEscaped(body_, value, true);
+    body_ += '"';
+  }
+
+  // A picture refers to its number in the page, never to a file; its hspace and vspace
+  // become transparent margins of the picture itself, as QTextDocument has no other way
+  // to keep text off a picture, so a given width or height grows by them.
+  void WritePicture(const GumboElement& element) {
+    PagePicture picture{std::string(AttributeValue(element, "src")),
+                        PixelsOf(AttributeValue(element, "hspace"), kMaxPictureSpace),
+                        PixelsOf(AttributeValue(element, "vspace"), kMaxPictureSpace)};
+    body_ += "<img src=\"" + PictureName(page_.pictures.size()) + "\"";
+    for (unsigned i = 0; i < element.attributes.length; ++i) {
+      const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
+      const std::string_view name = attribute->name;
+      if (!IsPlainAttributeName(name) || name == "src" || name == "hspace" || name == "vspace") continue;
+      if (name == "width" || name == "height") {
+        const int space = 2 * (name == "width" ? picture.hspace : picture.vspace);
+        WriteAttribute(name, WithSpace(attribute->value, space));
+      } else {
+        WriteAttribute(name, RepairedAttributeValue(*attribute));
+      }
+    }
+    body_ += '>';
+    page_.pictures.push_back(std::move(picture));
+  }
+
+  // A number of pixels as HTML writes it ("10", "10px"), within 0..max; 0 for anything else.
+  static int PixelsOf(std::string_view value, int max) {
+    int pixels = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), pixels);
+    if (error != std::errc() || pixels < 0) return 0;
+    const std::string_view rest(end, static_cast<std::size_t>(value.data() + value.size() - end));
+    return rest.empty() || rest == "px" ? std::min(pixels, max) : 0;
+  }
+
+  // A width or height in pixels with the picture's margins added; percentages stay.
+  static std::string WithSpace(std::string_view value, int space) {
+    const int pixels = PixelsOf(value, 1 << 20);
+    if (space == 0 || pixels == 0) return std::string(value);
+    return std::to_string(pixels + space);
   }
 
   void WriteEndTag(const GumboElement& element) {
@@ -276,18 +366,27 @@ class PageWriter {
       html += "</title>";
     }
     const std::string css = RepairStyleSheet(styleSheet_);
+    page_.linkHover = FindLinkHoverStyle(css);
     if (!css.empty()) {
       html += "<style type=\"text/css\">";
       html += WithoutAngleBrackets(css);
       html += "</style>";
     }
     html += "</head>";
+    if (page_.cut) {
+      html += "<p style=\"color: #808080; font-style: italic\">";
+      html += kPageCutNote;
+      html += "</p>";
+    }
     html += body_;
     html += "</html>";
     return std::move(page_);
   }
 
   std::vector<Frame> stack_;
+  std::size_t writtenElements_ = 0;
+  bool stopped_ = false;  // the page has as many elements as it may: the rest is cut
+  std::size_t unbrokenRun_ = 0;  // characters since the last place the line may break
   int writtenTables_ = 0;    // open tables written as tables
   int flattenedTables_ = 0;  // open tables written as text
   std::string body_;
@@ -299,16 +398,23 @@ class PageWriter {
 
 }  // namespace
 
+std::string PictureName(std::size_t index) { return "zelvo-picture:" + std::to_string(index); }
+
 RepairedPage RepairPage(std::string_view utf8Html) {
+  std::string_view head = utf8Html.substr(0, std::min(utf8Html.size(), kMaxPageBytes));
+  while (head.size() < utf8Html.size() && !head.empty() && (static_cast<unsigned char>(utf8Html[head.size()]) & 0xC0) == 0x80) {
+    head.remove_suffix(1);  // not inside a UTF-8 letter
+  }
+  const LimitedMarkup bounded = LimitMarkup(head, kMarkupLimits);
   // The parser copies the whole stack of open elements into every error it records,
   // which makes a deeply nested page take quadratic time and memory; nothing here
   // reads the errors, so none are recorded.
   GumboOptions options = kGumboDefaultOptions;
   options.max_errors = 0;
-  const std::string bounded = LimitNesting(utf8Html, kMaxParsedDepth);
-  const GumboTree tree(gumbo_parse_with_options(&options, bounded.data(), bounded.size()));
-  if (!tree) return RepairedPage{"<html><head></head></html>", {}, {}};
-  return PageWriter().Write(tree->root);
+  const GumboTree tree(gumbo_parse_with_options(&options, bounded.html.data(), bounded.html.size()));
+  PageWriter writer(head.size() < utf8Html.size() || bounded.cut);
+  if (!tree) return RepairedPage{"<html><head></head></html>", {}, {}, {}, false};
+  return writer.Write(tree->root);
 }
 
 std::string RepairPageForViewer(std::string_view utf8Html) {

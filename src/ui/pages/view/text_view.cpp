@@ -1,71 +1,64 @@
 #include "ui/pages/view/text_view.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QFileInfo>
-#include <QImage>
-#include <QImageReader>
-#include <QSet>
+#include <QAbstractTextDocumentLayout>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include "core/text/cp1251.h"
-#include "ui/pages/view/page_repair.h"
+#include "ui/pages/view/page_picture.h"
 
 namespace zelvo::ui {
 namespace {
 
-// A picture file larger than this is not shown: the pages are small and their pictures
-// are thumbnails, and a page from the library must not make the view read huge files.
-constexpr qint64 kMaxPictureBytes = 16 * 1024 * 1024;
+// The blank space around a page, as a browser keeps around the body of one.
+constexpr int kDefaultPageMargin = 8;
 
-// The picture a "data:" address carries in the page itself ("data:image/png;base64,...").
-QImage DecodeDataPicture(const QString& source) {
-  const qsizetype comma = source.indexOf(u',');
-  if (comma < 0) return {};
-  const QByteArray payload = QUrl::fromPercentEncoding(source.mid(comma + 1).toLatin1()).toLatin1();
-  const bool base64 = source.left(comma).endsWith(u";base64", Qt::CaseInsensitive);
-  return QImage::fromData(base64 ? QByteArray::fromBase64(payload) : payload);
+bool IsLinkTo(const QTextFragment& fragment, const QString& href) {
+  const QTextCharFormat format = fragment.charFormat();
+  return format.isAnchor() && format.anchorHref() == href;
 }
 
-// The local file an img src names, or an empty text for anything that is not a file.
-QString PictureFilePath(const QString& source) {
-  const QUrl url(source);
-  if (url.isLocalFile()) return url.toLocalFile();
-  const bool windowsDrivePath = source.size() > 2 && source[1] == u':' && source[0].isLetter();
-  if (url.scheme().isEmpty() || windowsDrivePath) return source;
-  return {};
-}
-
-QImage ReadPictureFile(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.isFile() || info.size() > kMaxPictureBytes) return {};
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  return reader.read();
-}
-
-QImage ReadPicture(const QString& source) {
-  if (source.startsWith(u"data:", Qt::CaseInsensitive)) return DecodeDataPicture(source);
-  const QString path = PictureFilePath(source);
-  return path.isEmpty() ? QImage() : ReadPictureFile(path);
-}
-
-// What a picture that cannot be read shows: nothing, as in a browser without alt text.
-QImage MissingPicture() {
-  QImage blank(1, 1, QImage::Format_ARGB32);
-  blank.fill(Qt::transparent);
-  return blank;
+// The fragments of the link at `position` that share its block: the neighbours of the
+// fragment there that lead to the same target.
+std::vector<QTextFragment> LinkAround(const QTextDocument& document, int position, const QString& href) {
+  std::vector<QTextFragment> fragments;
+  const QTextBlock block = document.findBlock(position);
+  for (auto it = block.begin(); !it.atEnd(); ++it) fragments.push_back(it.fragment());
+  std::size_t at = 0;
+  while (at < fragments.size() && !fragments[at].contains(position)) ++at;
+  if (at == fragments.size() || !IsLinkTo(fragments[at], href)) return {};
+  std::size_t first = at;
+  std::size_t last = at;
+  while (first > 0 && IsLinkTo(fragments[first - 1], href)) --first;
+  while (last + 1 < fragments.size() && IsLinkTo(fragments[last + 1], href)) ++last;
+  return {fragments.begin() + static_cast<std::ptrdiff_t>(first), fragments.begin() + static_cast<std::ptrdiff_t>(last) + 1};
 }
 
 }  // namespace
 
-TextView::TextView(QWidget* parent) : QTextBrowser(parent) {
+TextView::TextView(QWidget* parent) : QTextBrowser(parent), pageMargin_(kDefaultPageMargin) {
   setOpenLinks(false);
   setOpenExternalLinks(false);
-  QPalette windowBackground = palette();
-  windowBackground.setColor(QPalette::Base, windowBackground.color(QPalette::Window));
-  setPalette(windowBackground);
+  setMouseTracking(true);
+  StartNewDocument();
   connect(this, &QTextBrowser::anchorClicked, this, &TextView::ReportAnchor);
+}
+
+// Every page gets a document of its own, and the last page's document goes with
+// everything it held: formats, layout and pictures.
+void TextView::StartNewDocument() {
+  hovered_.clear();
+  auto* fresh = new QTextDocument(this);
+  fresh->setUndoRedoEnabled(false);
+  fresh->setDefaultFont(font());
+  fresh->setDocumentMargin(pageMargin_);
+  // The first document belongs to the editor, which deletes it when it is replaced.
+  QTextDocument* ours = document() != nullptr && document()->parent() == this ? document() : nullptr;
+  setDocument(fresh);
+  delete ours;
 }
 
 void TextView::LoadPage(const std::string& cp1251Html) {
@@ -73,20 +66,14 @@ void TextView::LoadPage(const std::string& cp1251Html) {
   Clear();
   linkTargets_.reserve(page.linkTargets.size());
   for (const std::string& target : page.linkTargets) linkTargets_.push_back(QString::fromStdString(target));
+  linkHover_ = page.linkHover;
+  PreloadPictures(page.pictures);  // before the layout asks for them
   setHtml(QString::fromStdString(page.html));
-  PreloadImages(page.imageSources);  // after setHtml, which forgets the resources
 }
 
-void TextView::PreloadImages(const std::vector<std::string>& sources) {
-  QSet<QString> done;
-  for (const std::string& source : sources) {
-    const QString name = QString::fromStdString(source);
-    if (done.contains(name)) continue;
-    done.insert(name);
-    QImage picture = ReadPicture(name);
-    // Without a resource, QTextDocument would try the file itself whenever it paints.
-    if (picture.isNull()) picture = MissingPicture();
-    document()->addResource(QTextDocument::ImageResource, QUrl(name), picture);
+void TextView::PreloadPictures(const std::vector<PagePicture>& pictures) {
+  for (std::size_t index = 0; index < pictures.size(); ++index) {
+    pictures_.insert(QString::fromStdString(PictureName(index)), ReadPagePicture(pictures[index]));
   }
 }
 
@@ -97,8 +84,9 @@ void TextView::ShowPlainText(const QString& text) {
 
 void TextView::Clear() {
   linkTargets_.clear();
-  clear();
-  document()->clear();  // also forgets the pictures of the last page
+  pictures_.clear();
+  linkHover_ = {};
+  StartNewDocument();
 }
 
 void TextView::SelectAll() { selectAll(); }
@@ -112,6 +100,7 @@ void TextView::SetDefaultFontName(const QString& name) {
   QFont font = this->font();
   font.setFamilies({name});
   setFont(font);
+  document()->setDefaultFont(font);
 }
 
 void TextView::SetDefaultFontSize(int points) {
@@ -119,6 +108,7 @@ void TextView::SetDefaultFontSize(int points) {
   QFont font = this->font();
   font.setPointSize(points);
   setFont(font);
+  document()->setDefaultFont(font);
 }
 
 void TextView::SetDefaultTextColor(const QColor& color) {
@@ -133,11 +123,61 @@ void TextView::SetSelectionAllowed(bool allowed) {
                                   : links);
 }
 
-void TextView::SetPageMargin(int pixels) { document()->setDocumentMargin(pixels); }
+void TextView::SetPageMargin(int pixels) {
+  pageMargin_ = pixels;
+  document()->setDocumentMargin(pixels);
+}
 
-// An empty answer would make QTextDocument read a local file itself, so the view answers
-// with empty data instead.
-QVariant TextView::loadResource(int, const QUrl&) { return QByteArray(); }
+// QTextDocument reads a file itself when it gets no picture, or one that does not decode;
+// every picture name of a repaired page is answered from the preload, anything else with
+// an empty picture, and other resources (style sheets) with nothing.
+QVariant TextView::loadResource(int type, const QUrl& name) {
+  if (type != QTextDocument::ImageResource) return QByteArray();
+  return pictures_.value(name.toString(), MissingPicture());
+}
+
+void TextView::mouseMoveEvent(QMouseEvent* event) {
+  QTextBrowser::mouseMoveEvent(event);
+  HoverLinkAt(event->position().toPoint());
+}
+
+bool TextView::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Leave) LeaveHoveredLink();
+  return QTextBrowser::viewportEvent(event);
+}
+
+// Links take the page's a:hover style under the mouse; the page itself is not changed,
+// so a saved page is the one that was loaded.
+void TextView::HoverLinkAt(const QPoint& viewportPoint) {
+  QTextCharFormat hover;
+  if (linkHover_.underline) hover.setFontUnderline(*linkHover_.underline);
+  const QColor colour(QString::fromStdString(linkHover_.colour));
+  if (colour.isValid()) hover.setForeground(colour);
+  if (hover.properties().isEmpty()) return;
+  const QString href = anchorAt(viewportPoint);
+  const QPoint contentPoint = viewportPoint + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+  const int position = href.isEmpty() ? -1 : document()->documentLayout()->hitTest(contentPoint, Qt::ExactHit);
+  if (!hovered_.empty() && position >= hovered_.front().start && position < hovered_.back().end) return;
+  LeaveHoveredLink();
+  if (position < 0) return;
+  for (const QTextFragment& fragment : LinkAround(*document(), position, href)) {
+    hovered_.push_back({fragment.position(), fragment.position() + fragment.length(), fragment.charFormat()});
+    QTextCursor cursor(document());
+    cursor.setPosition(fragment.position());
+    cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+    cursor.mergeCharFormat(hover);
+  }
+}
+
+void TextView::LeaveHoveredLink() {
+  for (const HoveredPiece& piece : hovered_) {
+    QTextCursor cursor(document());
+    cursor.setPosition(piece.start);
+    cursor.setPosition(piece.end, QTextCursor::KeepAnchor);
+    cursor.setCharFormat(piece.format);
+  }
+  hovered_.clear();
+}
 
 // The browser hands over the href parsed as a URL; the owner wants the text the page
 // wrote, which a URL does not always give back (spaces, letters outside ASCII).

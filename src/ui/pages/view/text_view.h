@@ -2,11 +2,17 @@
 // The text view: shows the program's HTML pages the way a browser shows them, shows plain
 // texts, and reports link clicks to its owner instead of following them.
 #include <QColor>
+#include <QHash>
+#include <QImage>
 #include <QString>
 #include <QTextBrowser>
+#include <QTextCharFormat>
 #include <QUrl>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "ui/pages/view/page_repair.h"
 
 namespace zelvo::ui {
 
@@ -17,7 +23,8 @@ class TextView : public QTextBrowser {
   explicit TextView(QWidget* parent = nullptr);
 
   // Shows a page given as windows-1251 HTML. Every picture the page shows is read during
-  // this call, so picture files may be deleted as soon as it returns.
+  // this call, so picture files may be deleted as soon as it returns. A page too large to
+  // show quickly is cut, with a note saying so at its top.
   void LoadPage(const std::string& cp1251Html);
   // Shows `text` literally: markup in it is not interpreted.
   void ShowPlainText(const QString& text);
@@ -42,14 +49,30 @@ class TextView : public QTextBrowser {
   void HotSpotClick(const QString& target);
 
  protected:
-  // The view reads no file after a load: pictures come from what the load preloaded.
+  // Pictures come only from what the load preloaded; nothing else is ever read.
   QVariant loadResource(int type, const QUrl& name) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
-  void PreloadImages(const std::vector<std::string>& sources);
+  // A piece of a link shown in its hover style, with the format to give back.
+  struct HoveredPiece {
+    int start;
+    int end;
+    QTextCharFormat format;
+  };
+
+  void StartNewDocument();
+  void PreloadPictures(const std::vector<PagePicture>& pictures);
   void ReportAnchor(const QUrl& url);
+  void HoverLinkAt(const QPoint& viewportPoint);
+  void LeaveHoveredLink();
 
   std::vector<QString> linkTargets_;
+  QHash<QString, QImage> pictures_;  // by PictureName
+  LinkHoverStyle linkHover_;
+  std::vector<HoveredPiece> hovered_;
+  int pageMargin_;
 };
 
 }  // namespace zelvo::ui

@@ -1,4 +1,4 @@
-#include "ui/pages/view/nesting_limit.h"
+#include "ui/pages/view/markup_limits.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,6 +8,8 @@
 
 namespace zelvo::ui {
 namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -30,22 +32,28 @@ bool HoldsRawText(std::string_view name) {
   return OneOf(name, {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes"});
 }
 
-class NestingLimiter {
+class MarkupLimiter {
  public:
-  NestingLimiter(std::string_view html, std::size_t maxDepth) : html_(html), maxDepth_(maxDepth) {}
+  MarkupLimiter(std::string_view html, const MarkupLimits& limits) : html_(html), limits_(limits) {}
 
-  std::string Run() {
-    while (pos_ < html_.size()) {
+  LimitedMarkup Run() {
+    while (pos_ < html_.size() && !cut_) {
       const std::size_t lt = html_.find('<', pos_);
-      if (lt == std::string_view::npos) break;
+      if (lt == kNone) break;
       pos_ = lt;
       Markup();
     }
-    CopyTo(html_.size());
-    return out_;
+    if (!cut_) CopyTo(html_.size());
+    return {std::move(out_), cut_};
   }
 
  private:
+  // Where a tag ends, and where its first attribute beyond the limit begins.
+  struct TagScan {
+    std::size_t end = kNone;         // after the ">"; kNone when the page ends inside the tag
+    std::size_t extraFrom = kNone;   // kNone when the tag is within the limit
+  };
+
   void Markup() {
     const std::string_view rest = html_.substr(pos_);
     if (rest.starts_with("<!--")) {
@@ -63,9 +71,7 @@ class NestingLimiter {
     }
   }
 
-  void SkipPast(std::size_t found, std::size_t length) {
-    pos_ = found == std::string_view::npos ? html_.size() : found + length;
-  }
+  void SkipPast(std::size_t found, std::size_t length) { pos_ = found == kNone ? html_.size() : found + length; }
 
   std::string ReadName(std::size_t from) const {
     std::string name;
@@ -75,60 +81,81 @@ class NestingLimiter {
     return name;
   }
 
-  // The position after the ">" that ends the tag at pos_, quoted attribute values skipped.
-  std::size_t TagEnd() const {
-    std::size_t at = pos_ + 1;
-    char quote = 0;
-    char previous = 0;
-    for (; at < html_.size(); ++at) {
-      const char c = html_[at];
-      if (quote != 0) {
-        if (c == quote) quote = 0;
-      } else if ((c == '"' || c == '\'') && previous == '=') {
-        quote = c;
-      } else if (c == '>') {
-        return at + 1;
+  // Reads the attributes from `at` (after the tag name) as the parser's tokenizer does.
+  TagScan ScanTag(std::size_t at) const {
+    const std::size_t size = html_.size();
+    TagScan scan;
+    std::size_t attributes = 0;
+    while (at < size) {
+      while (at < size && (IsTagSpace(html_[at]) || html_[at] == '/')) ++at;
+      if (at >= size) break;
+      if (html_[at] == '>') {
+        scan.end = at + 1;
+        return scan;
       }
-      if (!IsTagSpace(c)) previous = c;
+      if (++attributes > limits_.maxAttributes && scan.extraFrom == kNone) scan.extraFrom = at;
+      ++at;  // a name's first character may be anything, even "="
+      while (at < size && !IsTagSpace(html_[at]) && html_[at] != '/' && html_[at] != '>' && html_[at] != '=') ++at;
+      while (at < size && IsTagSpace(html_[at])) ++at;
+      if (at >= size || html_[at] != '=') continue;
+      ++at;
+      while (at < size && IsTagSpace(html_[at])) ++at;
+      if (at < size && (html_[at] == '"' || html_[at] == '\'')) {
+        const std::size_t close = html_.find(html_[at], at + 1);
+        at = close == kNone ? size : close + 1;
+      } else {
+        while (at < size && !IsTagSpace(html_[at]) && html_[at] != '>') ++at;
+      }
     }
-    return html_.size();
+    return scan;
   }
 
   void EndTag() {
     const std::string name = ReadName(pos_ + 2);
     const auto open = std::find(open_.rbegin(), open_.rend(), name);
     if (open != open_.rend()) open_.erase(std::prev(open.base()), open_.end());
-    pos_ = TagEnd();
+    const TagScan scan = ScanTag(pos_ + 2 + name.size());
+    pos_ = scan.end == kNone ? html_.size() : scan.end;
   }
 
   void StartTag() {
-    const std::string name = ReadName(pos_ + 1);
-    const std::size_t end = TagEnd();
+    const std::size_t start = pos_;
+    const std::string name = ReadName(start + 1);
+    const TagScan scan = ScanTag(start + 1 + name.size());
+    const std::size_t end = scan.end == kNone ? html_.size() : scan.end;
     if (name == "plaintext") {
       pos_ = html_.size();
       return;
     }
-    if (HoldsRawText(name)) {
-      pos_ = end;
-      SkipRawText(name);
+    if (++tags_ > limits_.maxTags || (StartsLine(gumbo_tag_enum(name.c_str())) && ++lineTags_ > limits_.maxLineTags)) {
+      CopyTo(start);
+      cut_ = true;
       return;
     }
-    if (!IsUncounted(name)) {
-      if (open_.size() >= maxDepth_) {
-        CopyTo(pos_);
-        copied_ = end;
-      } else {
-        open_.push_back(name);
-      }
+    const bool counted = !HoldsRawText(name) && !IsUncounted(name);
+    if (counted && open_.size() >= limits_.maxDepth) {
+      CopyTo(start);
+      copied_ = end;
+    } else {
+      if (counted) open_.push_back(name);
+      DropExtraAttributes(scan);
     }
     pos_ = end;
+    if (HoldsRawText(name)) SkipRawText(name);
+  }
+
+  void DropExtraAttributes(const TagScan& scan) {
+    if (scan.extraFrom == kNone || scan.end == kNone) return;
+    CopyTo(scan.extraFrom);
+    out_ += '>';
+    copied_ = scan.end;
   }
 
   void SkipRawText(const std::string& name) {
     const std::string closing = "</" + name;
     while (pos_ < html_.size()) {
       const std::size_t lt = html_.find("</", pos_);
-      if (lt == std::string_view::npos) break;
+      if (lt == kNone) break;
       const std::string_view candidate = html_.substr(lt, closing.size());
       const bool matches = std::equal(candidate.begin(), candidate.end(), closing.begin(), closing.end(),
                                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
@@ -147,17 +174,20 @@ class NestingLimiter {
   }
 
   std::string_view html_;
-  std::size_t maxDepth_;
+  MarkupLimits limits_;
   std::size_t pos_ = 0;
   std::size_t copied_ = 0;
+  std::size_t tags_ = 0;
+  std::size_t lineTags_ = 0;
+  bool cut_ = false;
   std::vector<std::string> open_;
   std::string out_;
 };
 
 }  // namespace
 
-std::string LimitNesting(std::string_view html, std::size_t maxDepth) {
-  return NestingLimiter(html, maxDepth).Run();
+LimitedMarkup LimitMarkup(std::string_view html, const MarkupLimits& limits) {
+  return MarkupLimiter(html, limits).Run();
 }
 
 }  // namespace zelvo::ui
