@@ -240,7 +240,8 @@ TEST_F(SearchTest, StoppingKeepsTheRowsFoundBefore) {
     SCOPED_TRACE(mode == SearchMode::Title ? "title" : "phrase");
     prepare_ = [](Collector& collector) { collector.StopAfter(1); };
     Collector* collector = nullptr;
-    const SearchOutcome outcome = Run(mode, mode == SearchMode::Title ? "SONG" : "слово", false, collector);
+    // One thread: with more, the others may finish every block before the first check point.
+    const SearchOutcome outcome = Run(mode, mode == SearchMode::Title ? "SONG" : "слово", false, collector, {}, 1);
     EXPECT_TRUE(outcome.Stopped);
     EXPECT_FALSE(collector->rows.empty());
     EXPECT_LT(collector->rows.size(), 20000u);
@@ -268,7 +269,7 @@ TEST_F(SearchTest, ARemovalUnderARunningSearchStopsItBeforeDataMove) {
     };
   };
   Collector* collector = nullptr;
-  const SearchOutcome outcome = Run(SearchMode::Phrase, "слово", false, collector);
+  const SearchOutcome outcome = Run(SearchMode::Phrase, "слово", false, collector, {}, 1);
   EXPECT_TRUE(outcome.Stopped);
   EXPECT_LT(collector->rows.size(), 20000u);
   // The next search works on the changed archive with a new map and walk.
