@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "bench/bench_timing.h"
 #include "bench/reference_catalogue.h"
 #include "bench/synthetic_library.h"
 #include "core/library/archive/archive_listing.h"
@@ -23,21 +24,6 @@
 
 namespace zelvo::bench {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double SecondsOf(const std::function<void()>& work) {
-  const auto start = Clock::now();
-  work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The fastest of a few runs: the figure least disturbed by other work on the machine.
-double BestSecondsOf(int runs, const std::function<void()>& work) {
-  double best = SecondsOf(work);
-  for (int i = 1; i < runs; ++i) best = std::min(best, SecondsOf(work));
-  return best;
-}
 
 double Ms(double seconds) { return seconds * 1000.0; }
 
@@ -69,12 +55,6 @@ int SampleSize(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--sample") == 0) return std::max(1, std::stoi(argv[i + 1]));
   return 20;
-}
-
-bool HasFlag(int argc, char** argv, const char* flag) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], flag) == 0) return true;
-  return false;
 }
 
 void BenchOpen(const std::filesystem::path& file, TPAKFile& archive) {
@@ -242,11 +222,4 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace zelvo::bench
 
-int main(int argc, char** argv) {
-  try {
-    return zelvo::bench::Run(argc, argv);
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "zelvo_library_bench: %s\n", error.what());
-    return 1;
-  }
-}
+int main(int argc, char** argv) { return zelvo::bench::RunReporting("zelvo_library_bench", zelvo::bench::Run, argc, argv); }

@@ -1,5 +1,5 @@
 // Writes a synthetic library archive:
-//   zelvo_make_library <file> [--artists N] [--albums N] [--tracks N]
+//   zelvo_make_library <file> [--artists N] [--albums N] [--tracks N] [--verse]
 #include <cstdio>
 #include <exception>
 
@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 2 || argv[1][0] == '-') {
-    std::fprintf(stderr, "usage: zelvo_make_library <file> [--artists N] [--albums N] [--tracks N]\n");
+    std::fprintf(stderr, "usage: zelvo_make_library <file> [--artists N] [--albums N] [--tracks N] [--verse]\n");
     return 2;
   }
   try {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "bench/archive_writer.h"
+#include "bench/russian_verse.h"
 #include "core/library/catalogue/library_layout.h"
 #include "core/library/catalogue/text_entries.h"
 
@@ -38,8 +39,10 @@ std::string AlbumInfo(const std::string& artist, const std::string& album, int i
 
 LibrarySize ParseLibrarySize(int argc, char** argv) {
   LibrarySize size;
-  for (int i = 1; i + 1 < argc; ++i) {
+  for (int i = 1; i < argc; ++i) {
     const std::string_view flag = argv[i];
+    if (flag == "--verse") size.Verse = true;
+    if (i + 1 == argc) break;
     int* target = flag == "--artists" ? &size.Artists : flag == "--albums" ? &size.Albums
                                                         : flag == "--tracks" ? &size.Tracks
                                                                              : nullptr;
@@ -81,7 +84,8 @@ long WriteSyntheticLibrary(const std::filesystem::path& file, const LibrarySize&
       std::string list;
       for (int t = 0; t < tracks; ++t, ++track) {
         const std::string title = Numbered("Track ", t, 3);
-        add(albumFolder + title + std::string(kTrackSuffix), ScrambleText(TrackText(title, track), textKey, false));
+        const std::string text = size.Verse ? RussianVerseText(title, track) : TrackText(title, track);
+        add(albumFolder + title + std::string(kTrackSuffix), ScrambleText(text, textKey, false));
         list += title + "\r\n";
       }
       if (album % 10 == 0) add(albumFolder + "list", "-- CD 1 --\r\n" + list);

@@ -12,10 +12,11 @@ struct LibrarySize {
   int Artists = 10'000;
   int Albums = 100'000;
   int Tracks = 1'000'000;
+  bool Verse = false;  // texts of about 2.6 KB of Russian verse instead of a few short lines
 };
 
-// Reads "--artists N", "--albums N", "--tracks N" among the arguments; other arguments are
-// left to the caller. Throws std::invalid_argument for a bad number.
+// Reads "--artists N", "--albums N", "--tracks N" and "--verse" among the arguments; other
+// arguments are left to the caller. Throws std::invalid_argument for a bad number.
 LibrarySize ParseLibrarySize(int argc, char** argv);
 
 // Writes the library archive; returns the number of entries written.

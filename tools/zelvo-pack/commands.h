@@ -17,5 +17,6 @@ int AddCommand(const Args& args);
 int DeleteCommand(const Args& args);
 int VerifyCommand(const Args& args);
 int BuildLibraryCommand(const Args& args);
+int SearchCommand(const Args& args);
 
 }  // namespace zelvo::pack

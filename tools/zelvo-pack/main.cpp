@@ -27,6 +27,9 @@ Commands:
   build-library SOURCE_DIR OUT [--key KEY]
                                  build a complete library from a folder tree of UTF-8
                                  texts and JPEG pictures (layout: demo/README.md)
+  search ARCHIVE --title TEXT|--phrase TEXT [--case] [--key KEY]
+                                 the program's title or phrase search; prints artist,
+                                 album and track of every text found, tab-separated
 
 Entry names are given in UTF-8 and stored in windows-1251. KEY defaults to the
 program's text key. Exit codes: 0 success, 1 failure, 2 wrong usage.
@@ -39,7 +42,7 @@ const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
       {"create", CreateCommand}, {"list", ListCommand},     {"cat", CatCommand},
       {"extract", ExtractCommand}, {"add", AddCommand},     {"delete", DeleteCommand},
-      {"verify", VerifyCommand}, {"build-library", BuildLibraryCommand}};
+      {"verify", VerifyCommand}, {"build-library", BuildLibraryCommand}, {"search", SearchCommand}};
   return commands;
 }
 

@@ -110,7 +110,6 @@ void TMainForm::CreateControls() {
   FindBt = new QPushButton("Поиск", TrackGroup);
   FindBt->setObjectName("FindBt");
   FindBt->setToolTip("Поиск текстов");
-  FindBt->setEnabled(false);  // the search window is not built yet
   Track = new TTextListBox(TrackGroup);
   Track->setObjectName("Track");
   SaveFileBt = new QPushButton("Сохранить текст", TrackGroup);
@@ -183,8 +182,6 @@ void TMainForm::CreateMenus() {
   QMenu* searchMenu = menuBar()->addMenu("Поиск");
   Search_Menu = searchMenu->addAction(ui::MenuIcon(ui::kIconSearch), "Поиск текстов");
   SearchPhrase_Menu = searchMenu->addAction(ui::MenuIcon(ui::kIconSearch), "Поиск фразы");
-  Search_Menu->setEnabled(false);  // the search window is not built yet
-  SearchPhrase_Menu->setEnabled(false);
 
   QMenu* helpMenu = menuBar()->addMenu("Справка");
   CheckVer_Menu = helpMenu->addAction(ui::MenuIcon(ui::kIconUpdate), "Проверить наличие новой версии...");
@@ -197,6 +194,8 @@ void TMainForm::CreateMenus() {
   connect(SaveText_Menu, &QAction::triggered, this, Guarded([this] { SaveFileBtClick(); }));
   connect(Settings_Menu, &QAction::triggered, this, [this] { Settings_MenuClick(); });
   connect(Statistic_Menu, &QAction::triggered, this, [this] { Statistic_MenuClick(); });
+  connect(Search_Menu, &QAction::triggered, this, [this] { FindBtClick(); });
+  connect(SearchPhrase_Menu, &QAction::triggered, this, [this] { SearchPhrase_MenuClick(); });
   connect(Exit_Menu, &QAction::triggered, this, [this] { Exit_MenuClick(); });
   connect(CheckVer_Menu, &QAction::triggered, this, [this] { CheckVer_MenuClick(); });
   connect(NewsSite, &QAction::triggered, this, [this] { NewsSiteClick(); });

@@ -38,6 +38,8 @@ class MessageDialog;
 class SaveDialogs;
 class SettingsStore;
 class VersionCheck;
+struct SaveSelection;
+struct tlist;
 
 // Everything the window needs from outside, so that tests can run it on a library and a
 // settings store of their own and script its dialogs.
@@ -129,6 +131,8 @@ class TMainForm : public QMainWindow {
   void FillTrackList();
   // Pages shown in the text view.
   void ShowTrack();
+  // The text of the named track of the album in view, whether or not the list holds it.
+  void ShowTrackText(const std::string& track);
   bool ShowArtistPage();
   void ShowLibraryPage();
 
@@ -143,6 +147,12 @@ class TMainForm : public QMainWindow {
   void SaveFileBtClick();
   void Settings_MenuClick();
   void ListArBtClick();
+  // The search window: opened by the button, Enter in FindEd and the two menu items.
+  void FindBtClick();
+  void SearchPhrase_MenuClick();
+  // A row of the search window (windows-1251 names): shown as the selected track, and saved.
+  void ShowSearchResult(const tlist& result);
+  void SaveSearchResult(const tlist& result);
   void Statistic_MenuClick();
   void Exit_MenuClick();
   void CheckVer_MenuClick();
@@ -221,6 +231,7 @@ class TMainForm : public QMainWindow {
   void ShowInformation(const QString& title, const QString& text);
   void RunEditCommand(QAction* action);
   void SetSaveEnabled(bool buttonEnabled, bool menuEnabled);
+  void RunSaveAction(const SaveSelection& selection);
 
   QString ArtistText() const;
   QString AlbumText() const;

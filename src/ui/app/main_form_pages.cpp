@@ -14,8 +14,9 @@
 
 namespace zelvo {
 
-void TMainForm::ShowTrack() {
-  const std::string track = SelectedTrackItem();
+void TMainForm::ShowTrack() { ShowTrackText(SelectedTrackItem()); }
+
+void TMainForm::ShowTrackText(const std::string& track) {
   if (track.empty()) return;
   const std::optional<std::string> page = MakeTrackPage(state_, ArtistBytes(), AlbumBytes(), track);
   QString suffix;

@@ -12,6 +12,10 @@ void TMainForm::SaveFileBtClick() {
   SaveSelection selection{ArtistBytes(), AlbumBytes(), std::nullopt};
   const std::string track = SelectedTrackItem();
   if (!track.empty()) selection.TrackItem = track;
+  RunSaveAction(selection);
+}
+
+void TMainForm::RunSaveAction(const SaveSelection& selection) {
   if (setup_.TextSaveDialogs != nullptr) {
     SaveTextAction(state_, selection, *setup_.TextSaveDialogs);
   } else {

@@ -38,6 +38,7 @@ void TMainForm::ConnectSelectionFlow() {
   connect(DetailBt, &QPushButton::clicked, this, [this] { DetailBtClick(); });
   connect(ImageAlbum, &CoverLabel::clicked, this, Guarded([this] { ImageAlbumClick(); }));
   connect(SaveFileBt, &QPushButton::clicked, this, Guarded([this] { SaveFileBtClick(); }));
+  connect(FindBt, &QPushButton::clicked, this, [this] { FindBtClick(); });
   connect(UpBt, &QToolButton::clicked, this, [this] { UpBtClick(); });
   connect(ViewText, &ui::TextView::HotSpotClick, this,
           [this](const QString& target) { ViewTextHotSpotClick(target); });

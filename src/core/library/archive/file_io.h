@@ -37,6 +37,7 @@ class PosixFile {
   PosixFile& operator=(const PosixFile&) = delete;
 
   bool IsOpen() const { return fd_ >= 0; }
+  int Descriptor() const { return fd_; }
   const std::filesystem::path& Path() const { return path_; }
 
   std::int64_t Size() const;

@@ -1,8 +1,10 @@
 #include "core/library/archive/pak_file.h"
 
+#include <atomic>
 #include <functional>
 
 #include "core/io/atomic_file.h"
+#include "core/library/archive/archive_mapping.h"
 #include "core/library/archive/archive_format.h"
 #include "core/library/archive/file_io.h"
 #include "core/library/archive/name_index.h"
@@ -113,6 +115,23 @@ struct TPAKFile::Impl {
   std::filesystem::path archiveFileName;
   std::vector<std::shared_ptr<OpenedArchive>> opened;
   OpenedArchive* active = nullptr;
+  std::uint64_t generation = 0;
+
+  // Numbers are never reused, not even by another archive object: a generation names one
+  // state of one archive.
+  void NewGeneration() {
+    static std::atomic<std::uint64_t> last{0};
+    generation = ++last;
+  }
+  mutable std::vector<std::weak_ptr<ArchiveMapping>> mappings;
+
+  // Before entry data move or the file is let go: no reader of a map may still look at it.
+  void RevokeMappings() {
+    for (const auto& weak : mappings) {
+      if (const auto mapping = weak.lock()) mapping->Revoke();
+    }
+    mappings.clear();
+  }
 
   OpenedArchive& Active() const {
     if (!active) throw ArchiveError(ArchiveError::Kind::Refused, "No archive is open");
@@ -229,6 +248,7 @@ TPAKFile::ExclusiveChange TPAKFile::LockForChange() {
 }
 
 bool TPAKFile::OpenArchive(const std::filesystem::path& fileName, OpenMode mode) {
+  impl_->NewGeneration();
   impl_->archiveFileName = fileName;
   impl_->active = nullptr;
   auto archive = std::make_shared<OpenedArchive>();
@@ -263,6 +283,8 @@ bool TPAKFile::OpenArchive(const std::filesystem::path& fileName, OpenMode mode)
 }
 
 void TPAKFile::CloseAll() {
+  impl_->NewGeneration();
+  impl_->RevokeMappings();
   impl_->active = nullptr;
   impl_->opened.clear();
 }
@@ -273,7 +295,20 @@ int TPAKFile::EntryCount() const {
   return impl_->active ? static_cast<int>(impl_->active->directory.names.size()) : 0;
 }
 
-void TPAKFile::ReloadNames() { impl_->Active().LoadDirectory(); }
+void TPAKFile::ReloadNames() {
+  impl_->NewGeneration();
+  impl_->Active().LoadDirectory();
+}
+
+std::uint64_t TPAKFile::Generation() const { return impl_->generation; }
+
+std::shared_ptr<const ArchiveMapping> TPAKFile::MapForReading() const {
+  const OpenedArchive& archive = impl_->Active();
+  auto mapping = std::make_shared<ArchiveMapping>(archive.file.Descriptor(), archive.fileSize, archive.file.Path());
+  std::erase_if(impl_->mappings, [](const auto& weak) { return weak.expired(); });
+  impl_->mappings.push_back(mapping);
+  return mapping;
+}
 
 const std::vector<std::string>& TPAKFile::Names() const {
   return impl_->active ? impl_->active->directory.names : kNoNames;
@@ -325,6 +360,7 @@ void TPAKFile::AddEntry(std::string_view fileName, std::string_view folderPrefix
   }
   const ExclusiveChange change = impl_->LockForChange(action);
   impl_->RequireChangeable(action);
+  impl_->NewGeneration();
   OpenedArchive& archive = impl_->Active();
   const std::int32_t oldOffset = archive.DirectoryOffset();
   const std::int32_t oldLength = archive.DirectoryLength();
@@ -376,6 +412,8 @@ void TPAKFile::DeleteEntry(int index) {
   // Read after locking: another process may have changed the archive before.
   const archive_format::EntrySlot slot = impl_->Slot(index);
   impl_->RequireChangeable(action);
+  impl_->NewGeneration();
+  impl_->RevokeMappings();  // the later entries' data move down
   OpenedArchive& archive = impl_->Active();
   const std::int64_t oldSize = archive.fileSize;
   // Everything from the entry's data on: it, the later entries' data, the directory.

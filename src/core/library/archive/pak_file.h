@@ -15,6 +15,8 @@
 
 namespace zelvo {
 
+class ArchiveMapping;
+
 // A file that cannot be opened, read or written, a damaged archive, or a refused
 // operation. what() says it in English, naming the file (for the authoring tool and logs);
 // Kind() and SystemError() let the program say it in its own words.
@@ -119,6 +121,13 @@ class TPAKFile {
   // Entry names in directory order; the position is the entry's index.
   const std::vector<std::string>& Names() const;
   const std::filesystem::path& ArchiveFileName() const;
+  // Changes with every opening, closing, reload and change of the entries, and is never the
+  // same for two archive objects: what was derived from the names and offsets of an earlier
+  // generation no longer holds.
+  std::uint64_t Generation() const;
+  // A read-only map of the active archive's file. It is revoked (see ArchiveMapping) before
+  // an entry is removed and when the archives are closed.
+  std::shared_ptr<const ArchiveMapping> MapForReading() const;
 
   // Case-insensitive (ASCII and windows-1251 letters); the first record of a name.
   bool HasEntry(std::string_view name) const;
