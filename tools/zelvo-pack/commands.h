@@ -17,5 +17,7 @@ int AddCommand(const Args& args);
 int DeleteCommand(const Args& args);
 int VerifyCommand(const Args& args);
 int BuildLibraryCommand(const Args& args);
+int BuildUpdateCommand(const Args& args);
+int ApplyUpdateCommand(const Args& args);
 
 }  // namespace zelvo::pack
