@@ -166,7 +166,6 @@ void TMainForm::CreateMenus() {
   SaveText_Menu->setEnabled(false);
   fileMenu->addSeparator();
   Update_Menu = fileMenu->addAction(ui::MenuIcon(ui::kIconUpdate), "Обновить программу");
-  Update_Menu->setEnabled(false);  // the update window is not built yet
   fileMenu->addSeparator();
   Settings_Menu = fileMenu->addAction(ui::MenuIcon(ui::kIconSettings), "Настройки");
   Settings_Menu->setEnabled(false);  // the settings window is not built yet
@@ -191,6 +190,7 @@ void TMainForm::CreateMenus() {
   About_Menu = helpMenu->addAction(ui::MenuIcon(ui::kIconInfo), "О программе...");
 
   connect(SaveText_Menu, &QAction::triggered, this, Guarded([this] { SaveFileBtClick(); }));
+  connect(Update_Menu, &QAction::triggered, this, [this] { Update_MenuClick(); });
   connect(Statistic_Menu, &QAction::triggered, this, [this] { Statistic_MenuClick(); });
   connect(Exit_Menu, &QAction::triggered, this, [this] { Exit_MenuClick(); });
   connect(Site_Menu, &QAction::triggered, this, [this] { Site_MenuClick(); });

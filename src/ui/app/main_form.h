@@ -35,6 +35,7 @@ class CoverLabel;
 class MessageDialog;
 class SaveDialogs;
 class SettingsStore;
+class CommandLine;
 
 // Everything the window needs from outside, so that tests can run it on a library and a
 // settings store of their own and script its dialogs.
@@ -48,6 +49,8 @@ struct MainFormSetup {
   bool TrayAvailable = true;                // false on a desktop without a tray
   // Shows a modal secondary window; null: QDialog::exec. Tests close them at once.
   std::function<void(QDialog&)> RunModal;
+  // The switches -updatefile[path], -allupdate and -allversionupdate; null: none given.
+  const CommandLine* Commands = nullptr;
 };
 
 QColor ToQColor(TColor color);
@@ -133,6 +136,10 @@ class TMainForm : public QMainWindow {
   void DetailBtClick();
   void ImageAlbumClick();
   void SaveFileBtClick();
+  void Update_MenuClick();
+  // After an update: the catalogue, totals and lists built anew, the artist and album
+  // that were selected selected again (without regard to case) when they still exist.
+  void ReloadAfterUpdate(const QString& artist, const QString& album);
   void Statistic_MenuClick();
   void Exit_MenuClick();
   void Site_MenuClick();

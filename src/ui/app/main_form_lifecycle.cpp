@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "core/app/app_state.h"
+#include "platform/system/command_line.h"
 #include "ui/app/main_form.h"
 #include "ui/pages/view/text_view.h"
 #include "ui/text/qt_cp1251.h"
@@ -50,6 +51,9 @@ void TMainForm::FirstActivation() {
   if (state_.ProgramInfo.SaveArtist) SelectRememberedArtist();
   ShowLibraryPage();
   if (setup_.SplashShown && setup_.ReleaseSplash) setup_.ReleaseSplash();
+  if (setup_.Commands && setup_.Commands->HasSwitch(kSwitchUpdateFile)) {
+    QTimer::singleShot(0, this, [this] { Update_MenuClick(); });
+  }
 }
 
 void TMainForm::SelectRememberedArtist() {
