@@ -25,4 +25,19 @@ struct PackRun {
 
 PackRun RunPack(const std::vector<std::string>& args);
 
+// A zelvo-pack process started and not yet waited for, so that several run at once.
+class StartedPack {
+ public:
+  explicit StartedPack(const std::vector<std::string>& args);
+  ~StartedPack();  // waits for the process when Wait was not called
+  StartedPack(const StartedPack&) = delete;
+  StartedPack& operator=(const StartedPack&) = delete;
+
+  PackRun Wait();
+
+ private:
+  TempFolder captured_;
+  int pid_ = -1;
+};
+
 }  // namespace zelvo::testing

@@ -10,6 +10,7 @@
 #include "commands.h"
 #include "core/app/constants.h"
 #include "core/io/atomic_file.h"
+#include "core/library/archive/file_io.h"
 #include "core/library/archive/pak_file.h"
 #include "core/text/cp1251.h"
 #include "extract_paths.h"
@@ -44,6 +45,14 @@ std::string ReadFileOrFail(const fs::path& file) {
   } catch (const FileWriteError& e) {
     throw PackError(e.what());
   }
+}
+
+// The raw bytes of an archive, read under the shared lock that every reader takes, so that
+// no writer changes them meanwhile.
+std::string ReadArchiveBytes(const std::string& file) {
+  archive_io::PosixFile archive(file, archive_io::PosixFile::Access::Read);
+  if (!archive.TryLockShared()) throw PackError(file + ": the archive is in use by another process");
+  return archive.ReadAt(0, static_cast<std::size_t>(archive.Size()));
 }
 
 bool InFolder(std::string_view name, const std::string& upperFolder) {
@@ -139,7 +148,7 @@ int AddCommand(const Args& args) {
                     std::to_string(kMaxNameLength) + " fit");
   const std::string data = ReadFileOrFail(file);
   TPAKFile archive;
-  OpenOrFail(archive, parsed.Positional(0), OpenMode::ReadWrite);
+  OpenOrFail(archive, parsed.Positional(0), OpenMode::ReadWriteExclusive);
   if (archive.HasEntry(name))
     throw PackError(parsed.Positional(0) + ": entry \"" + Cp1251ToUtf8(name) + "\" exists already; delete it first");
   archive.AddEntry(part, prefix, data);
@@ -149,7 +158,7 @@ int AddCommand(const Args& args) {
 int DeleteCommand(const Args& args) {
   const ParsedArgs parsed(args, {}, 2, 2);
   TPAKFile archive;
-  OpenOrFail(archive, parsed.Positional(0), OpenMode::ReadWrite);
+  OpenOrFail(archive, parsed.Positional(0), OpenMode::ReadWriteExclusive);
   if (!archive.DeleteEntry(EntryNameArg(parsed.Positional(1))))
     throw PackError(parsed.Positional(0) + ": no entry \"" + parsed.Positional(1) + "\"");
   return 0;
@@ -157,7 +166,7 @@ int DeleteCommand(const Args& args) {
 
 int VerifyCommand(const Args& args) {
   const ParsedArgs parsed(args, {}, 1, 1);
-  const ArchiveCheck check = CheckArchive(ReadFileOrFail(parsed.Positional(0)));
+  const ArchiveCheck check = CheckArchive(ReadArchiveBytes(parsed.Positional(0)));
   for (const std::string& problem : check.Problems) std::cout << parsed.Positional(0) << ": " << problem << "\n";
   if (!check.Problems.empty()) return 1;
   std::cout << parsed.Positional(0) << ": sound archive, " << check.EntryCount << " entries\n";

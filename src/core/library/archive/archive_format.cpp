@@ -9,7 +9,7 @@ namespace zelvo::archive_format {
 namespace {
 
 [[noreturn]] void Damaged(const std::filesystem::path& file, const std::string& why) {
-  throw ArchiveError("The archive \"" + file.string() + "\" is damaged: " + why);
+  throw ArchiveError(ArchiveError::Kind::Damaged, "The archive \"" + file.string() + "\" is damaged: " + why);
 }
 
 std::string Describe(const std::string& name, std::size_t index) {

@@ -26,7 +26,8 @@ FaultState& Faults() {
 }
 
 [[noreturn]] void Fail(const std::string& what, const std::filesystem::path& file, int error) {
-  throw ArchiveError(what + " \"" + file.string() + "\": " + std::strerror(error));
+  throw ArchiveError(ArchiveError::Kind::SystemCall, what + " \"" + file.string() + "\": " + std::strerror(error),
+                     error);
 }
 
 enum class ChangeVerdict { Go, TearHalfway, Refuse };
@@ -83,7 +84,7 @@ PosixFile::PosixFile(const std::filesystem::path& file, Access access) : path_(f
   struct stat info {};
   if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
     Close();
-    throw ArchiveError("Cannot open \"" + file.string() + "\": it is not a regular file");
+    throw ArchiveError(ArchiveError::Kind::NotAFile, "Cannot open \"" + file.string() + "\": it is not a regular file");
   }
 }
 
@@ -122,7 +123,7 @@ void PosixFile::ReadInto(std::int64_t offset, char* buffer, std::size_t count) c
       Fail("Cannot read", path_, errno);
     }
     if (got == 0) {
-      throw ArchiveError("Cannot read \"" + path_.string() + "\": " + std::to_string(count) +
+      throw ArchiveError(ArchiveError::Kind::Damaged, "Cannot read \"" + path_.string() + "\": " + std::to_string(count) +
                          " bytes at offset " + std::to_string(offset) + " lie beyond the end of the file");
     }
     done += static_cast<std::size_t>(got);
@@ -151,8 +152,28 @@ void PosixFile::Truncate(std::int64_t size) {
   if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) Fail("Cannot resize", path_, errno);
 }
 
-bool PosixFile::TryLockShared() { return ::flock(fd_, LOCK_SH | LOCK_NB) == 0; }
-bool PosixFile::TryLockExclusive() { return ::flock(fd_, LOCK_EX | LOCK_NB) == 0; }
+namespace {
+
+bool TryLock(int fd, int operation, const std::filesystem::path& file) {
+  while (::flock(fd, operation | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) return false;
+    if (errno != EINTR) Fail("Cannot lock", file, errno);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PosixFile::TryLockShared() { return TryLock(fd_, LOCK_SH, path_); }
+bool PosixFile::TryLockExclusive() { return TryLock(fd_, LOCK_EX, path_); }
+
+bool PosixFile::StillAtItsPath() const {
+  struct stat open {};
+  struct stat named {};
+  if (::fstat(fd_, &open) != 0) Fail("Cannot examine", path_, errno);
+  if (::stat(path_.c_str(), &named) != 0) return false;
+  return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
 
 void PosixFile::Close() {
   if (fd_ >= 0) ::close(fd_);

@@ -1,6 +1,6 @@
 #pragma once
 // The archive's own thin layer over POSIX files: positioned reads and writes, syncs,
-// truncation and shared locks, each failure an ArchiveError naming the file. Every change
+// truncation and locks, each failure an ArchiveError naming the file. Every change
 // to a file (create, write, sync, truncate, remove) passes through here and is counted, so
 // tests can make the N-th change fail, or stop all further changes as a crash would.
 #include <cstdint>
@@ -47,9 +47,13 @@ class PosixFile {
   void Sync();
   void Truncate(std::int64_t size);
 
-  // flock without waiting; false when another process holds a conflicting lock.
+  // flock without waiting; false when another process holds a conflicting lock. Changing a
+  // held lock into the other kind is not atomic: when it fails, no lock is held any more.
   bool TryLockShared();
   bool TryLockExclusive();
+  // False when the file's name now stands for another file (it was replaced or removed
+  // since it was opened): a lock on this one would guard nothing.
+  bool StillAtItsPath() const;
 
   void Close();
 

@@ -27,17 +27,32 @@ std::string InQuotes(std::string_view text) {
 std::string Quoted(const std::filesystem::path& file) { return InQuotes(file.string()); }
 std::string QuotedName(std::string_view cp1251Name) { return InQuotes(Cp1251ToUtf8(cp1251Name)); }
 
-// Another process holding an exclusive lock, or changing the archive right now (its
-// rollback journal exists and it holds a lock), keeps us out.
-void LockAndRecover(PosixFile& file) {
-  const auto inUse = [&] {
-    return ArchiveError("The archive " + Quoted(file.Path()) + " is in use by another process");
-  };
-  if (archive_io::FileExists(archive_io::JournalPathFor(file.Path()))) {
-    if (!file.TryLockExclusive()) throw inUse();
-    archive_io::RecoverFromJournal(file.Path());
+ArchiveError InUse(const std::filesystem::path& file, std::string_view why = "is in use by another process") {
+  return ArchiveError(ArchiveError::Kind::InUse, "The archive " + Quoted(file) + " " + std::string(why));
+}
+
+// Opens the file and takes the lock that the mode asks for, before anything is read. A
+// rollback journal beside it means an interrupted change: its writer is gone (it held the
+// exclusive lock), so the change is undone under an exclusive lock before the file is used.
+PosixFile OpenLocked(const std::filesystem::path& fileName, OpenMode mode) {
+  const bool exclusive = mode == OpenMode::ReadWriteExclusive;
+  // The name may be replaced by another file between opening and locking; the lock must
+  // guard the file that the name stands for.
+  constexpr int kAttempts = 3;
+  for (int attempt = 1;; ++attempt) {
+    PosixFile file(fileName, mode == OpenMode::ReadOnly ? PosixFile::Access::Read : PosixFile::Access::ReadWrite);
+    if (!(exclusive ? file.TryLockExclusive() : file.TryLockShared())) throw InUse(fileName);
+    if (!file.StillAtItsPath()) {
+      if (attempt < kAttempts) continue;
+      throw InUse(fileName, "is being replaced by another process");
+    }
+    if (archive_io::FileExists(archive_io::JournalPathFor(fileName))) {
+      if (!exclusive && !file.TryLockExclusive()) throw InUse(fileName);
+      archive_io::RecoverFromJournal(fileName);
+      if (!exclusive && !file.TryLockShared()) throw InUse(fileName);
+    }
+    return file;
   }
-  if (!file.TryLockShared()) throw inUse();
 }
 
 }  // namespace
@@ -46,7 +61,9 @@ void LockAndRecover(PosixFile& file) {
 // file once, while reading the names, so reading an entry never goes outside the data area.
 struct OpenedArchive {
   PosixFile file;
+  OpenMode mode = OpenMode::ReadOnly;
   bool writable = false;
+  int exclusiveChanges = 0;  // live ExclusiveChange guards
   std::string header;
   std::int64_t fileSize = 0;
   archive_format::Directory directory;
@@ -67,35 +84,83 @@ struct OpenedArchive {
     index.reset();
     prefixIndex.reset();
   }
+
+  // Another process may have got in while the shared lock was being turned into the
+  // exclusive one (that is not atomic): undo its interrupted change, read what it changed.
+  void CatchUpWithOtherWriters() {
+    if (archive_io::FileExists(archive_io::JournalPathFor(file.Path()))) archive_io::RecoverFromJournal(file.Path());
+    const std::int64_t size = file.Size();
+    if (size < archive_format::kHeaderSize) {
+      throw ArchiveError(ArchiveError::Kind::Damaged,
+                         "The archive " + Quoted(file.Path()) + " was cut short by another process");
+    }
+    std::string current = file.ReadAt(0, archive_format::kHeaderSize);
+    if (current == header && size == fileSize) return;
+    header = std::move(current);
+    LoadDirectory();
+  }
 };
 
 struct TPAKFile::Impl {
   std::filesystem::path archiveFileName;
-  std::vector<std::unique_ptr<OpenedArchive>> opened;
+  std::vector<std::shared_ptr<OpenedArchive>> opened;
   OpenedArchive* active = nullptr;
 
   OpenedArchive& Active() const {
-    if (!active) throw ArchiveError("No archive is open");
+    if (!active) throw ArchiveError(ArchiveError::Kind::Refused, "No archive is open");
     return *active;
   }
   const archive_format::EntrySlot& Slot(int index) const {
     const auto& slots = Active().directory.slots;
     if (index < 0 || static_cast<std::size_t>(index) >= slots.size()) {
-      throw ArchiveError("There is no entry " + std::to_string(index) + " in " + Quoted(archiveFileName));
+      throw ArchiveError(ArchiveError::Kind::Refused,
+                         "There is no entry " + std::to_string(index) + " in " + Quoted(archiveFileName));
     }
     return slots[static_cast<std::size_t>(index)];
+  }
+
+  // The exclusive lock for a change of the active archive; `action` begins the messages.
+  ExclusiveChange LockForChange(const std::string& action) {
+    const std::shared_ptr<OpenedArchive> archive = ActiveShared();
+    if (!archive->writable) {
+      throw ArchiveError(ArchiveError::Kind::Refused, action + ": the archive is opened for reading only");
+    }
+    if (archive->exclusiveChanges == 0 && archive->mode == OpenMode::ReadWrite) {
+      if (!archive->file.TryLockExclusive()) {
+        // The failed attempt gave up the shared lock too: take it back.
+        const bool shared = archive->file.TryLockShared();
+        throw ArchiveError(ArchiveError::Kind::InUse,
+                           action + ": the archive is in use by another process" +
+                               (shared ? "" : ", which is changing it now"));
+      }
+      try {
+        archive->CatchUpWithOtherWriters();
+      } catch (const ArchiveError& error) {
+        archive->file.TryLockShared();
+        throw ArchiveError(error, action + ": " + error.what());
+      }
+    }
+    ++archive->exclusiveChanges;
+    return ExclusiveChange(archive);
+  }
+
+  std::shared_ptr<OpenedArchive> ActiveShared() const {
+    for (const auto& archive : opened) {
+      if (archive.get() == active) return archive;
+    }
+    throw ArchiveError(ArchiveError::Kind::Refused, "No archive is open");
   }
 
   // Adding and removing rewrite the file in place and rely on its layout; a file that
   // breaks it is refused before anything is written.
   void RequireChangeable(const std::string& action) const {
     OpenedArchive& archive = Active();
-    if (!archive.writable) throw ArchiveError(action + ": the archive is opened for reading only");
     const std::int64_t length = archive.DirectoryLength();
     if (length % kRecordSize != 0 || archive.DirectoryOffset() + length != archive.file.Size() ||
         !archive.directory.contiguous) {
-      throw ArchiveError(action + ": the archive is damaged (its directory is not the last thing in the file, "
-                         "or the entries' data do not lie back to back in directory order)");
+      throw ArchiveError(ArchiveError::Kind::Damaged,
+                         action + ": the archive is damaged (its directory is not the last thing in the file, "
+                                  "or the entries' data do not lie back to back in directory order)");
     }
   }
 
@@ -109,7 +174,7 @@ struct TPAKFile::Impl {
     try {
       archive_io::WriteJournal(path, originalSize, regions);
     } catch (const ArchiveError& error) {
-      throw ArchiveError(action + ": " + error.what() + ". The archive is unchanged.");
+      throw ArchiveError(error, action + ": " + error.what() + ". The archive is unchanged.");
     }
     try {
       apply();
@@ -125,10 +190,10 @@ struct TPAKFile::Impl {
       archive_io::RecoverFromJournal(active->file.Path());
     } catch (const ArchiveError&) {
       Forget(active);
-      throw ArchiveError(action + ": " + cause.what() +
-                         ". The archive is closed and will be restored when it is opened again.");
+      throw ArchiveError(cause, action + ": " + cause.what() +
+                                    ". The archive is closed and will be restored when it is opened again.");
     }
-    throw ArchiveError(action + ": " + cause.what() + ". The archive is unchanged.");
+    throw ArchiveError(cause, action + ": " + cause.what() + ". The archive is unchanged.");
   }
 
   void Forget(const OpenedArchive* archive) {
@@ -140,18 +205,35 @@ struct TPAKFile::Impl {
 TPAKFile::TPAKFile() : impl_(std::make_unique<Impl>()) {}
 TPAKFile::~TPAKFile() = default;
 
+TPAKFile::ExclusiveChange::ExclusiveChange(std::weak_ptr<OpenedArchive> archive) : archive_(std::move(archive)) {}
+TPAKFile::ExclusiveChange::ExclusiveChange(ExclusiveChange&& other) noexcept = default;
+
+TPAKFile::ExclusiveChange::~ExclusiveChange() {
+  const std::shared_ptr<OpenedArchive> archive = archive_.lock();
+  if (!archive || --archive->exclusiveChanges > 0 || archive->mode != OpenMode::ReadWrite) return;
+  try {
+    // From exclusive back to shared: no other process can hold a lock now, so this holds.
+    archive->file.TryLockShared();
+  } catch (const ArchiveError&) {
+  }
+}
+
+TPAKFile::ExclusiveChange TPAKFile::LockForChange() {
+  return impl_->LockForChange("Cannot change " + Quoted(impl_->archiveFileName));
+}
+
 bool TPAKFile::OpenArchive(const std::filesystem::path& fileName, OpenMode mode) {
   impl_->archiveFileName = fileName;
   impl_->active = nullptr;
-  auto archive = std::make_unique<OpenedArchive>();
-  archive->writable = mode == OpenMode::ReadWrite;
-  archive->file = PosixFile(fileName, archive->writable ? PosixFile::Access::ReadWrite : PosixFile::Access::Read);
-  LockAndRecover(archive->file);
+  auto archive = std::make_shared<OpenedArchive>();
+  archive->mode = mode;
+  archive->writable = mode != OpenMode::ReadOnly;
+  archive->file = OpenLocked(fileName, mode);
 
   std::int64_t size = archive->file.Size();
   if (size == 0) {
     if (!archive->writable) {
-      throw ArchiveError("Cannot write the header of the empty archive " + Quoted(fileName) +
+      throw ArchiveError(ArchiveError::Kind::Refused, "Cannot write the header of the empty archive " + Quoted(fileName) +
                          ": it is opened for reading only");
     }
     archive->file.WriteAt(0, archive_format::FreshHeader());
@@ -159,12 +241,13 @@ bool TPAKFile::OpenArchive(const std::filesystem::path& fileName, OpenMode mode)
     size = archive_format::kHeaderSize;
   }
   if (size < archive_format::kHeaderSize) {
-    throw ArchiveError("The file " + Quoted(fileName) + " is too short to be an archive (" + std::to_string(size) +
+    throw ArchiveError(ArchiveError::Kind::Damaged,
+                       "The file " + Quoted(fileName) + " is too short to be an archive (" + std::to_string(size) +
                        " bytes)");
   }
   archive->header = archive->file.ReadAt(0, archive_format::kHeaderSize);
   const std::string_view magic = archive_format::MagicOf(archive->header);
-  if (magic == archive_format::kCompressedMagic) throw ArchiveError(fileName.string());
+  if (magic == archive_format::kCompressedMagic) throw ArchiveError(ArchiveError::Kind::Compressed, fileName.string());
   if (magic != archive_format::kMagic) return false;
   archive->LoadDirectory();
 
@@ -228,17 +311,20 @@ void TPAKFile::AddEntry(std::string_view fileName, std::string_view folderPrefix
   const std::string name = std::string(folderPrefix) + std::string(archive_format::FileNamePart(fileName));
   const std::string action = "Cannot add the entry " + QuotedName(name) + " to " + Quoted(impl_->archiveFileName);
   if (name.size() > archive_format::kMaxNameLength) {
-    throw ArchiveError(action + ": the name is " + std::to_string(name.size()) + " bytes long, at most " +
+    throw ArchiveError(ArchiveError::Kind::Refused, action + ": the name is " + std::to_string(name.size()) + " bytes long, at most " +
                        std::to_string(archive_format::kMaxNameLength) + " fit");
   }
-  if (name.find('\0') != std::string::npos) throw ArchiveError(action + ": the name holds a zero byte");
+  if (name.find('\0') != std::string::npos) {
+    throw ArchiveError(ArchiveError::Kind::Refused, action + ": the name holds a zero byte");
+  }
+  const ExclusiveChange change = impl_->LockForChange(action);
   impl_->RequireChangeable(action);
   OpenedArchive& archive = impl_->Active();
   const std::int32_t oldOffset = archive.DirectoryOffset();
   const std::int32_t oldLength = archive.DirectoryLength();
   const std::int64_t newOffset = std::int64_t{oldOffset} + static_cast<std::int64_t>(data.size());
   const std::int64_t newSize = newOffset + oldLength + kRecordSize;
-  if (newSize > INT32_MAX) throw ArchiveError(action + ": the archive would grow past 2 GB");
+  if (newSize > INT32_MAX) throw ArchiveError(ArchiveError::Kind::Refused, action + ": the archive would grow past 2 GB");
 
   const std::string oldDirectory = archive.file.ReadAt(oldOffset, static_cast<std::size_t>(oldLength));
   const std::string record =
@@ -277,9 +363,12 @@ bool TPAKFile::AddEntryFromFile(const std::filesystem::path& diskFile, std::stri
 }
 
 void TPAKFile::DeleteEntry(int index) {
-  const archive_format::EntrySlot slot = impl_->Slot(index);
+  impl_->Slot(index);
   const std::string action = "Cannot remove the entry " + QuotedName(Names()[static_cast<std::size_t>(index)]) +
                              " from " + Quoted(impl_->archiveFileName);
+  const ExclusiveChange change = impl_->LockForChange(action);
+  // Read after locking: another process may have changed the archive before.
+  const archive_format::EntrySlot slot = impl_->Slot(index);
   impl_->RequireChangeable(action);
   OpenedArchive& archive = impl_->Active();
   const std::int64_t oldSize = archive.fileSize;
@@ -330,7 +419,7 @@ bool TPAKFile::ExtractEntry(int index, const std::filesystem::path& target) cons
   try {
     WriteFileAtomically(target, bytes);
   } catch (const FileWriteError& error) {
-    throw ArchiveError(error.what());
+    throw ArchiveError(ArchiveError::Kind::SystemCall, error.what());
   }
   return true;
 }

@@ -16,16 +16,50 @@
 namespace zelvo {
 
 // A file that cannot be opened, read or written, a damaged archive, or a refused
-// operation. The message says what and which file.
+// operation. what() says it in English, naming the file (for the authoring tool and logs);
+// Kind() and SystemError() let the program say it in its own words.
 class ArchiveError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  enum class Kind {
+    SystemCall,  // a call to the system failed (open, read, write, sync, resize): SystemError() is its errno
+    NotAFile,    // the name is a folder, a FIFO, a device or the like
+    InUse,       // another process holds the archive, so it cannot be locked as asked
+    Damaged,     // the bytes break the archive format
+    Compressed,  // the refused compressed "PACZ" kind; what() is the file name
+    Refused,     // an operation the archive cannot take: read-only, a name too long, past 2 GB
+    Journal,     // a rollback journal beside the archive that cannot be played onto it; left in place
+  };
+
+  ArchiveError(Kind kind, const std::string& message, int systemError = 0)
+      : std::runtime_error(message), kind_(kind), systemError_(systemError) {}
+  // The same fault described anew: `message` wraps `cause`'s description.
+  ArchiveError(const ArchiveError& cause, const std::string& message)
+      : std::runtime_error(message), kind_(cause.kind_), systemError_(cause.systemError_) {}
+
+  Kind GetKind() const { return kind_; }
+  int SystemError() const { return systemError_; }  // errno of a failed call; 0 when not known
+
+ private:
+  Kind kind_;
+  int systemError_;
 };
 
+// Locks (flock on the archive file): every reader and the program hold a shared lock while
+// the archive is open; a change is made only under an exclusive lock, taken without
+// waiting. So any number of readers, or one writer, never both.
 enum class OpenMode {
-  ReadWrite,  // the library: other processes may read but not write
-  ReadOnly,   // an update file: same sharing
+  // The library in the program: held open with a shared lock, so other processes may read
+  // but not write; each change takes the exclusive lock only for itself (see
+  // TPAKFile::ExclusiveChange) and fails as "in use" while another process has the archive open.
+  ReadWrite,
+  // An update file, or a tool that only reads: a shared lock.
+  ReadOnly,
+  // A writer process (the authoring tool): the exclusive lock is taken before anything is
+  // read and held until CloseAll; refused as "in use" while any other process has it open.
+  ReadWriteExclusive,
 };
+
+struct OpenedArchive;
 
 struct EntryRecord {
   std::string Name;
@@ -40,18 +74,45 @@ class TPAKFile {
   TPAKFile(const TPAKFile&) = delete;
   TPAKFile& operator=(const TPAKFile&) = delete;
 
+  // Holds the active archive locked exclusively, so that no other process reads or changes
+  // it, from LockForChange until it is destroyed; then the archive is shared again (unless
+  // it was opened ReadWriteExclusive, which keeps its lock until CloseAll). AddEntry and
+  // DeleteEntry take one each for themselves; a caller that makes several changes, or
+  // replaces the file (writes a new archive and renames it over this one), holds one across
+  // all of it: from reading what it plans on to the rename. Guards nest. Closing the archive
+  // (CloseAll) while a guard lives releases the lock with the file; the guard then does nothing.
+  class ExclusiveChange {
+   public:
+    ExclusiveChange(ExclusiveChange&& other) noexcept;
+    ExclusiveChange& operator=(ExclusiveChange&&) = delete;
+    ExclusiveChange(const ExclusiveChange&) = delete;
+    ExclusiveChange& operator=(const ExclusiveChange&) = delete;
+    ~ExclusiveChange();
+
+   private:
+    friend class TPAKFile;
+    explicit ExclusiveChange(std::weak_ptr<OpenedArchive> archive);
+    std::weak_ptr<OpenedArchive> archive_;
+  };
+
   // True when the archive is open and active; false when the magic is not recognised.
   // Throws ArchiveError for a file that cannot be opened, is damaged, or is "PACZ" (the
-  // message is then the file name). An empty file opened ReadWrite becomes an empty archive.
+  // message is then the file name). An empty file opened for writing becomes an empty archive.
   // Every record is checked against the file here (data between the header and the
-  // directory), so no later read leaves the data area. The file stays open with a shared
-  // lock (flock), so another process cannot lock it exclusively meanwhile; a file locked
-  // exclusively elsewhere is "in use by another process". A change interrupted by a crash
-  // (its rollback journal "<file>.journal" is complete) is undone first.
+  // directory), so no later read leaves the data area. The file stays open and locked as
+  // its OpenMode says; a file that another process holds against that lock is "in use by
+  // another process" (Kind::InUse). A change interrupted by a crash (its rollback journal
+  // "<file>.journal" is complete and was written for this very file) is undone first.
   // Earlier archives of the object stay open; the new one becomes the active one.
   bool OpenArchive(const std::filesystem::path& fileName, OpenMode mode);
   void CloseAll();
   bool IsOpen() const;
+
+  // Locks the active archive exclusively for a change, without waiting (see ExclusiveChange).
+  // Throws ArchiveError: Kind::InUse when another process has the archive open (the archive
+  // stays open and shared as before), Kind::Refused when it was opened ReadOnly. Should
+  // another process have changed the file meanwhile, the names are read anew first.
+  [[nodiscard]] ExclusiveChange LockForChange();
 
   int EntryCount() const;
   void ReloadNames();
@@ -69,7 +130,7 @@ class TPAKFile {
   std::optional<std::string> ReadEntry(std::string_view name) const;
 
   // Appends an entry named folderPrefix + the file-name part of fileName (after the last
-  // backslash or colon). Crash-safe: an interruption leaves the archive as before or after;
+  // backslash or colon). Takes the exclusive lock for itself (see LockForChange). Crash-safe: an interruption leaves the archive as before or after;
   // a failure (full disk, ...) is an ArchiveError and leaves it as before. Refused with an
   // ArchiveError: a name over 119 bytes or with a zero byte, a read-only archive, an archive
   // over 2 GB, and a damaged layout (data not back to back in directory order, or the
