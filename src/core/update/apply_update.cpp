@@ -15,6 +15,13 @@ ApplyResult FailedWith(const std::string& error) {
   return result;
 }
 
+ApplyResult FailedWith(const ArchiveError& error, const std::string& text) {
+  ApplyResult result = FailedWith(text);
+  result.InUse = error.GetKind() == ArchiveError::Kind::InUse;
+  result.SystemError = error.SystemError();
+  return result;
+}
+
 // The file the new library replaces: through a symbolic link, the file it points to.
 fs::path ReplacedFile(const fs::path& library) {
   std::error_code error;
@@ -25,13 +32,14 @@ fs::path ReplacedFile(const fs::path& library) {
 // Opens the library object on the new file. The new file's exclusive lock is given up
 // only now, for the shared one the object takes.
 void Reopen(TPAKFile& library, const fs::path& path, archive_io::PosixFile& newFile, ApplyResult& result) {
-  newFile.TryLockShared();
+  if (newFile.IsOpen()) newFile.TryLockShared();
   library.CloseAll();
   try {
-    if (!library.OpenArchive(path, OpenMode::ReadWrite)) throw ArchiveError("the new library is not recognised");
+    if (!library.OpenArchive(path, OpenMode::ReadWrite)) throw ArchiveError(ArchiveError::Kind::Damaged, "the new library is not recognised");
   } catch (const ArchiveError& error) {
     result.Status = ApplyStatus::Failed;
     result.Error = std::string("The library was updated but cannot be opened again: ") + error.what();
+    result.SystemError = error.SystemError();
     result.LibraryReplaced = true;
     result.LibraryOpen = false;
   }
@@ -51,6 +59,9 @@ ApplyResult ApplyUpdate(TPAKFile& library, TPAKFile& updateArchive, const fs::pa
   const fs::path libraryPath = library.ArchiveFileName();
   archive_io::PosixFile newFile;
   try {
+    // No other process reads or changes the library from the plan until the new file has
+    // taken its place.
+    const TPAKFile::ExclusiveChange exclusive = library.LockForChange();
     const LibraryLayout layout = ReadLibraryLayout(libraryPath);
     LibraryPlan plan(layout.Entries);
     const bool completed = WalkUpdate(updateArchive, plan, callbacks.Steps) == WalkEnd::Completed;
@@ -61,18 +72,18 @@ ApplyResult ApplyUpdate(TPAKFile& library, TPAKFile& updateArchive, const fs::pa
                               {ReplacedFile(libraryPath), updateArchive.ArchiveFileName(), &plan.MemoryPieces()},
                               callbacks.OnWriteProgress);
   } catch (const NoSpaceError& error) {
-    result = FailedWith(error.what());
+    result = FailedWith(error, error.what());
     result.NoSpace = true;
     result.SpaceNeeded = error.Needed;
     result.SpaceAvailable = error.Available;
   } catch (const NotDurableError& error) {
-    result = FailedWith(std::string("The library was updated, but the change may not survive a power loss: ") +
-                        error.what());
+    result = FailedWith(error, std::string("The library was updated, but the change may not survive a power loss: ") +
+                                   error.what());
     result.LibraryReplaced = true;
   } catch (const PlanError& error) {
     result = FailedWith(std::string("The update cannot be applied: ") + error.what() + ". The library is unchanged.");
   } catch (const ArchiveError& error) {
-    result = FailedWith(std::string(error.what()) + ". The library is unchanged.");
+    result = FailedWith(error, std::string(error.what()) + ". The library is unchanged.");
   }
   updateArchive.CloseAll();
   if (result.Status != ApplyStatus::Failed || result.LibraryReplaced) Reopen(library, libraryPath, newFile, result);

@@ -34,6 +34,8 @@ struct ApplyResult {
   ApplyStatus Status = ApplyStatus::Completed;
   CheckResult Check;
   std::string Error;  // English, naming the file and the reason
+  bool InUse = false;    // another process has the library open
+  int SystemError = 0;   // errno of the failed call, when one failed
   bool NoSpace = false;
   std::int64_t SpaceNeeded = 0;
   std::int64_t SpaceAvailable = 0;

@@ -3,6 +3,7 @@
 #include <sys/statvfs.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "core/library/archive/archive_format.h"
 
@@ -111,15 +112,16 @@ void WriteResult(PosixFile& out, const LibraryLayout& layout, const std::vector<
 }  // namespace
 
 NoSpaceError::NoSpaceError(std::int64_t needed, std::int64_t available)
-    : ArchiveError("Not enough free space for the updated library: " + Megabytes(needed) + " needed, " +
-                   Megabytes(available) + " free. The library is unchanged."),
+    : ArchiveError(Kind::SystemCall, "Not enough free space for the updated library: " + Megabytes(needed) + " needed, " +
+                   Megabytes(available) + " free. The library is unchanged.",
+                   ENOSPC),
       Needed(needed),
       Available(available) {}
 
 LibraryLayout ReadLibraryLayout(const fs::path& library) {
   const PosixFile file(library, PosixFile::Access::Read);
   const std::int64_t size = file.Size();
-  if (size < kHeaderSize) throw ArchiveError("The library \"" + library.string() + "\" is too short");
+  if (size < kHeaderSize) throw ArchiveError(ArchiveError::Kind::Damaged, "The library \"" + library.string() + "\" is too short");
   LibraryLayout layout;
   layout.Header = file.ReadAt(0, kHeaderSize);
   archive_format::CheckHeader(layout.Header, size, library);
@@ -128,8 +130,8 @@ LibraryLayout ReadLibraryLayout(const fs::path& library) {
   const std::string records = file.ReadAt(offset, static_cast<std::size_t>(length));
   const archive_format::Directory directory = archive_format::ParseDirectory(records, offset, library);
   if (length % kRecordSize != 0 || offset + std::int64_t{length} != size || !directory.contiguous) {
-    throw ArchiveError("The library \"" + library.string() +
-                       "\" is damaged: its entries do not lie back to back with the directory last");
+    throw ArchiveError(ArchiveError::Kind::Damaged, "The library \"" + library.string() +
+                                                         "\" is damaged: its entries do not lie back to back with the directory last");
   }
   layout.Entries.reserve(directory.names.size());
   for (std::size_t i = 0; i < directory.names.size(); ++i) {
@@ -154,7 +156,7 @@ PosixFile WriteAndReplace(const LibraryLayout& layout, const std::vector<Planned
   // A file left by an interrupted application is ours; it must not count as used space.
   archive_io::RemoveFile(pending);
   const std::int64_t total = ResultSize(entries);
-  if (total > INT32_MAX) throw ArchiveError("The updated library would grow past 2 GB. The library is unchanged.");
+  if (total > INT32_MAX) throw ArchiveError(ArchiveError::Kind::Refused, "The updated library would grow past 2 GB. The library is unchanged.");
   if (const std::int64_t available = FreeSpaceOf(FolderOf(target)); available < total) {
     throw NoSpaceError(total, available);
   }
@@ -178,7 +180,7 @@ PosixFile WriteAndReplace(const LibraryLayout& layout, const std::vector<Planned
   try {
     archive_io::SyncFolderOf(target);
   } catch (const ArchiveError& error) {
-    throw NotDurableError(error.what());
+    throw NotDurableError(error, error.what());
   }
   return out;
 }

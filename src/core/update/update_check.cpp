@@ -96,6 +96,12 @@ CheckResult CheckOpened(TPAKFile& updateArchive, const TPAKFile& library, const 
     }
     return result;
   } catch (const ArchiveError& error) {
+    if (error.GetKind() == ArchiveError::Kind::SystemCall || error.GetKind() == ArchiveError::Kind::InUse) {
+      // The file cannot be read (an error of the disk, or a writer holds it): not damaged.
+      CheckResult result = Refused(CheckStatus::CannotRead, error.what());
+      result.Errno = error.SystemError();
+      return result;
+    }
     return Refused(CheckStatus::Damaged, error.what());
   }
 }

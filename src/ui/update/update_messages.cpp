@@ -31,11 +31,15 @@ QString ApplyFailureText(const update::ApplyResult& result) {
                    "Библиотека не изменена.")
         .arg(megabytes(result.SpaceNeeded), megabytes(result.SpaceAvailable));
   }
+  if (result.InUse) {
+    return "Ошибка: Библиотека открыта другой программой, обновить её сейчас нельзя. Библиотека не изменена.";
+  }
   if (!result.LibraryOpen) return "Ошибка: Библиотека обновлена, но открыть её снова не удалось.";
   if (result.LibraryReplaced) {
     return "Ошибка: Библиотека обновлена, но сохранить изменения на диске надёжно не удалось.";
   }
-  return "Ошибка: Не удалось обновить библиотеку: ошибка чтения или записи файла. Библиотека не изменена.";
+  const QString reason = result.SystemError != 0 ? SystemErrorText(result.SystemError) : "ошибка чтения или записи файла";
+  return "Ошибка: Не удалось обновить библиотеку: " + reason + ". Библиотека не изменена.";
 }
 
 QString TimePrefix() { return "[" + QTime::currentTime().toString("H:mm:ss") + "] "; }
