@@ -22,6 +22,9 @@ class MainFormHarness {
   std::filesystem::path LibraryFile() const { return Folder() / "zelvo.dat"; }
   void WriteStandardLibrary();
 
+  // The command line the next window is started with.
+  void SetCommandLine(const CommandLine* commands) { commands_ = commands; }
+
   // A setting written before the window exists, as an earlier run would have left it.
   void StoreFlag(const char* name, bool on);
 
@@ -54,6 +57,7 @@ class MainFormHarness {
   std::unique_ptr<SettingsStore> settings_;
   RecordingDialogs messages_;
   std::vector<QString> modalTitles_;
+  const CommandLine* commands_ = nullptr;
   std::unique_ptr<TMainForm> form_;
 };
 

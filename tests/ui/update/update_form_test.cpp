@@ -15,6 +15,7 @@
 #include "core/app/app_state.h"
 #include "core/text/cp1251.h"
 #include "main_form_harness.h"
+#include "platform/system/command_line.h"
 #include "support/archive_bytes.h"
 #include "ui/app/text_list_box.h"
 #include "ui/update/update_form.h"
@@ -52,6 +53,7 @@ class UpdateFormTest : public QObject {
   void ApplicationReloadsTheMainWindowAndSelectsAgain();
   void RememberedArtistGoneLeavesTheListsEmpty();
   void ClosingWhileRunningOnlyCancels();
+  void UpdateFileSwitchOpensTheWindowOnceAtStart();
 
  private:
   TUpdateForm& OpenForm(std::optional<QString> commandLineFile = std::nullopt);
@@ -237,6 +239,18 @@ void UpdateFormTest::ClosingWhileRunningOnlyCancels() {
   QVERIFY(!harness_->State().PakFile.HasEntry("Text/Solo/Single/Two.zelvo"));
   QVERIFY(form.isVisible());
   QVERIFY(form.close());
+}
+
+void UpdateFormTest::UpdateFileSwitchOpensTheWindowOnceAtStart() {
+  const zelvo::CommandLine commands(std::vector<std::string>{"zelvo", "-updatefile[/tmp/u.udt]"}, "zelvo");
+  harness_->SetCommandLine(&commands);
+  harness_->OpenShown();
+  QTRY_COMPARE(harness_->ModalTitles().size(), std::size_t{1});
+  QCOMPARE(harness_->ModalTitles()[0], QString("Обновление программы"));
+  harness_->Form().FirstActivation();
+  QCoreApplication::processEvents();
+  QCOMPARE(harness_->ModalTitles().size(), std::size_t{1});
+  QVERIFY(harness_->Form().Update_Menu->isEnabled());
 }
 
 QTEST_MAIN(UpdateFormTest)
