@@ -9,29 +9,12 @@
 #include <fstream>
 
 #include "core/library/archive/pak_file.h"
+#include "work_folder.h"
 
 namespace {
 
-// A folder in memory when there is one: every change to the archive is synced.
-std::filesystem::path WorkFolder() {
-  const std::filesystem::path shm = "/dev/shm";
-  const std::filesystem::path base = std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
-  const std::filesystem::path folder = base / ("zelvo-archive-fuzz-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
-// Removed when the fuzzer exits.
-struct WorkFolderOwner {
-  std::filesystem::path path = WorkFolder();
-  ~WorkFolderOwner() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
-const WorkFolderOwner kWork;
-const std::filesystem::path kFolder = kWork.path;
+const zelvo::fuzz::WorkFolder kWork("archive");
+const std::filesystem::path kFolder = kWork.Path();
 const std::filesystem::path kArchive = kFolder / "zelvo.dat";
 const std::filesystem::path kExtracted = kFolder / "extracted";
 

@@ -2,8 +2,6 @@
 // applies every file that passes: the check, the plan over the library's directory and the
 // writer run as the program runs them. Nothing may escape, and after every application the
 // library must open again.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -11,28 +9,13 @@
 #include <string>
 
 #include "core/update/apply_update.h"
+#include "work_folder.h"
 
 namespace {
 
-std::filesystem::path WorkFolder() {
-  const std::filesystem::path shm = "/dev/shm";
-  const std::filesystem::path base = std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
-  const std::filesystem::path folder = base / ("zelvo-update-fuzz-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
-struct WorkFolderOwner {
-  std::filesystem::path path = WorkFolder();
-  ~WorkFolderOwner() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
-const WorkFolderOwner kWork;
-const std::filesystem::path kLibrary = kWork.path / "zelvo.dat";
-const std::filesystem::path kUpdate = kWork.path / "u.udt";
+const zelvo::fuzz::WorkFolder kWork("update");
+const std::filesystem::path kLibrary = kWork.Path() / "zelvo.dat";
+const std::filesystem::path kUpdate = kWork.Path() / "u.udt";
 
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -14,17 +14,13 @@
 #include "core/library/archive/pak_file.h"
 #include "core/text/cp1251.h"
 #include "extract_paths.h"
+#include "open_archive.h"
 #include "source_text.h"
 #include "track_encoding.h"
 
 namespace zelvo::pack {
 namespace fs = std::filesystem;
 namespace {
-
-void OpenOrFail(TPAKFile& archive, const std::string& file, OpenMode mode) {
-  if (!fs::is_regular_file(file)) throw PackError(file + ": no such file");
-  if (!archive.OpenArchive(file, mode)) throw PackError(file + ": not an archive (unknown magic)");
-}
 
 // An entry name typed on the command line, in windows-1251 as the archive holds it.
 std::string EntryNameArg(const std::string& utf8) {

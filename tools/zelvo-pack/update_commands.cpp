@@ -11,16 +11,12 @@
 #include "core/io/atomic_file.h"
 #include "core/text/cp1251.h"
 #include "core/update/apply_update.h"
+#include "open_archive.h"
 #include "update_builder.h"
 
 namespace zelvo::pack {
 namespace fs = std::filesystem;
 namespace {
-
-void OpenLibrary(TPAKFile& archive, const std::string& file, OpenMode mode) {
-  if (!fs::is_regular_file(file)) throw PackError(file + ": no such file");
-  if (!archive.OpenArchive(file, mode)) throw PackError(file + ": not an archive (unknown magic)");
-}
 
 // The window's log prefix: "[" + the time + "] ".
 std::string TimePrefix() {
@@ -102,8 +98,8 @@ int BuildUpdateCommand(const Args& args) {
   if (!FitsCp1251(*date)) throw PackError("the date \"" + *date + "\" does not fit windows-1251");
   TPAKFile oldLibrary;
   TPAKFile newLibrary;
-  OpenLibrary(oldLibrary, parsed.Positional(0), OpenMode::ReadOnly);
-  OpenLibrary(newLibrary, parsed.Positional(1), OpenMode::ReadOnly);
+  OpenOrFail(oldLibrary, parsed.Positional(0), OpenMode::ReadOnly);
+  OpenOrFail(newLibrary, parsed.Positional(1), OpenMode::ReadOnly);
   const BuiltUpdate built = BuildUpdate(oldLibrary, newLibrary, Utf8ToCp1251(*date),
                                         parsed.Value("--key").value_or(std::string(kDefaultTextKey)));
   for (const std::string& warning : built.Warnings) std::cerr << "build-update: warning: " << warning << "\n";
@@ -117,7 +113,7 @@ int ApplyUpdateCommand(const Args& args) {
   const ParsedArgs parsed(args, {{}, {"--allupdate", "--allversionupdate"}}, 2, 2);
   const update::UpdateOptions options{parsed.Flag("--allupdate"), parsed.Flag("--allversionupdate")};
   TPAKFile library;
-  OpenLibrary(library, parsed.Positional(0), OpenMode::ReadWrite);
+  OpenOrFail(library, parsed.Positional(0), OpenMode::ReadWrite);
   TPAKFile updateArchive;
   const fs::path file = parsed.Positional(1);
   const update::CheckResult check = update::CheckUpdateFile(updateArchive, library, file, options);

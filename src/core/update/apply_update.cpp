@@ -62,13 +62,13 @@ ApplyResult ApplyUpdate(TPAKFile& library, TPAKFile& updateArchive, const fs::pa
     // No other process reads or changes the library from the plan until the new file has
     // taken its place.
     const TPAKFile::ExclusiveChange exclusive = library.LockForChange();
-    const LibraryLayout layout = ReadLibraryLayout(libraryPath);
-    LibraryPlan plan(layout.Entries);
+    LibraryLayout layout = ReadLibraryLayout(libraryPath);
+    LibraryPlan plan(std::move(layout.Entries));
     const bool completed = WalkUpdate(updateArchive, plan, callbacks.Steps) == WalkEnd::Completed;
     FinishPlan(plan, result.Check.Date, completed);
     result.Status = completed ? ApplyStatus::Completed : ApplyStatus::Cancelled;
     if (callbacks.OnWriting) callbacks.OnWriting(!completed);
-    newFile = WriteAndReplace(layout, plan.Result(),
+    newFile = WriteAndReplace(layout.Header, plan.Result(),
                               {ReplacedFile(libraryPath), updateArchive.ArchiveFileName(), &plan.MemoryPieces()},
                               callbacks.OnWriteProgress);
   } catch (const NoSpaceError& error) {

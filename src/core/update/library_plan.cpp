@@ -49,11 +49,11 @@ DataRef LibraryPlan::KeepInMemory(std::string bytes) {
   return ref;
 }
 
-std::vector<PlannedEntry> LibraryPlan::Result() const {
-  std::vector<PlannedEntry> result;
+std::vector<const PlannedEntry*> LibraryPlan::Result() const {
+  std::vector<const PlannedEntry*> result;
   result.reserve(entries_.size());
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (present_[i]) result.push_back(entries_[i]);
+    if (present_[i]) result.push_back(&entries_[i]);
   }
   return result;
 }

@@ -54,8 +54,8 @@ class LibraryPlan {
   // Keeps the bytes for an entry to be added; the reference points at them.
   DataRef KeepInMemory(std::string bytes);
 
-  // The entries in directory order.
-  std::vector<PlannedEntry> Result() const;
+  // The entries in directory order; valid while the plan lives and is not changed.
+  std::vector<const PlannedEntry*> Result() const;
   std::vector<std::string> Names() const;
   const std::vector<std::string>& MemoryPieces() const { return memory_; }
 

@@ -72,25 +72,25 @@ class PieceWriter {
   std::int64_t written_ = 0;
 };
 
-std::int64_t ResultSize(const std::vector<PlannedEntry>& entries) {
+std::int64_t ResultSize(const std::vector<const PlannedEntry*>& entries) {
   std::int64_t size = kHeaderSize;
-  for (const PlannedEntry& entry : entries) size += entry.Data.Length + kRecordSize;
+  for (const PlannedEntry* entry : entries) size += entry->Data.Length + kRecordSize;
   return size;
 }
 
-void WriteResult(PosixFile& out, const LibraryLayout& layout, const std::vector<PlannedEntry>& entries,
+void WriteResult(PosixFile& out, const std::string& libraryHeader, const std::vector<const PlannedEntry*>& entries,
                  const PlanSources& sources, std::int64_t total,
                  const std::function<void(std::int64_t, std::int64_t)>& onProgress) {
   const PosixFile library(sources.Library, PosixFile::Access::Read);
   const PosixFile update = sources.Update.empty() ? PosixFile() : PosixFile(sources.Update, PosixFile::Access::Read);
   PieceWriter writer(out, total, onProgress);
-  std::string header = layout.Header;
+  std::string header = libraryHeader;
   const std::int64_t directoryLength = static_cast<std::int64_t>(entries.size()) * kRecordSize;
   archive_format::SetDirectory(header, static_cast<std::int32_t>(total - directoryLength),
                                static_cast<std::int32_t>(directoryLength));
   writer.Append(header);
-  for (const PlannedEntry& entry : entries) {
-    const DataRef& data = entry.Data;
+  for (const PlannedEntry* entry : entries) {
+    const DataRef& data = entry->Data;
     switch (data.Source) {
       case DataSource::Library: writer.Copy(library, data.Offset, data.Length); break;
       case DataSource::Update: writer.Copy(update, data.Offset, data.Length); break;
@@ -98,13 +98,13 @@ void WriteResult(PosixFile& out, const LibraryLayout& layout, const std::vector<
     }
   }
   std::int64_t offset = kHeaderSize;
-  for (const PlannedEntry& entry : entries) {
-    std::string record = entry.LibraryRecord.empty()
-                             ? archive_format::EncodeRecord(entry.Name, 0, entry.Data.Length)
-                             : entry.LibraryRecord;
+  for (const PlannedEntry* entry : entries) {
+    std::string record = entry->LibraryRecord.empty()
+                             ? archive_format::EncodeRecord(entry->Name, 0, entry->Data.Length)
+                             : entry->LibraryRecord;
     archive_format::PutInt32(record.data() + archive_format::kNameFieldSize, static_cast<std::int32_t>(offset));
     writer.Append(record);
-    offset += entry.Data.Length;
+    offset += entry->Data.Length;
   }
   writer.Flush();
 }
@@ -148,7 +148,7 @@ fs::path PendingFileFor(const fs::path& library) {
   return pending;
 }
 
-PosixFile WriteAndReplace(const LibraryLayout& layout, const std::vector<PlannedEntry>& entries,
+PosixFile WriteAndReplace(const std::string& header, const std::vector<const PlannedEntry*>& entries,
                           const PlanSources& sources,
                           const std::function<void(std::int64_t, std::int64_t)>& onProgress) {
   const fs::path& target = sources.Library;
@@ -165,7 +165,7 @@ PosixFile WriteAndReplace(const LibraryLayout& layout, const std::vector<Planned
     out.TryLockExclusive();
     std::error_code ignored;
     fs::permissions(pending, fs::status(target).permissions(), ignored);
-    WriteResult(out, layout, entries, sources, total, onProgress);
+    WriteResult(out, header, entries, sources, total, onProgress);
     out.Sync();
     archive_io::RenameFile(pending, target);
   } catch (const ArchiveError&) {

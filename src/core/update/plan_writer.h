@@ -47,10 +47,10 @@ LibraryLayout ReadLibraryLayout(const std::filesystem::path& library);
 // The file beside the library that the new library is written to before the rename.
 std::filesystem::path PendingFileFor(const std::filesystem::path& library);
 
-// Writes and puts the new library in place of sources.Library. Returns the new file, still
+// Writes the header (its directory fields set anew) and the entries, and puts the new library in place of sources.Library. Returns the new file, still
 // open and locked exclusively, so that nobody takes it before its new owner opens it.
 // Throws NoSpaceError or ArchiveError with the library untouched, or NotDurableError.
-archive_io::PosixFile WriteAndReplace(const LibraryLayout& layout, const std::vector<PlannedEntry>& entries,
+archive_io::PosixFile WriteAndReplace(const std::string& header, const std::vector<const PlannedEntry*>& entries,
                                       const PlanSources& sources,
                                       const std::function<void(std::int64_t, std::int64_t)>& onProgress);
 
