@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -68,12 +69,12 @@ void TUpdateForm::CreateControls() {
   Browse = PlainButton("Обзор", Group1);
   Browse->setGeometry(246, 18, 74, 26);
 
-  Lbl = new QLabel("Откройте UDT-файл для обновления программы", this);
+  Lbl = new QLabel(this);
   Lbl->setGeometry(6, 56, 328, 18);
   Lbl->setAlignment(Qt::AlignCenter);
-  QFont bold = Lbl->font();
-  bold.setBold(true);
-  Lbl->setFont(bold);
+  statusFont_ = Lbl->font();
+  statusFont_.setBold(true);
+  SetStatusLine("Откройте UDT-файл для обновления программы");
 
   ProgressBar = new QProgressBar(this);
   ProgressBar->setGeometry(6, 78, 328, 18);
@@ -205,7 +206,7 @@ bool TUpdateForm::CheckUpdateFile(bool summary) {
 
 void TUpdateForm::WriteSummary(const update::CheckResult& check) {
   AddLogLine(TimePrefix() + "Файл открыт...");
-  Lbl->setText("Нажмите \"Обновить\", для обновления программы");
+  SetStatusLine("Нажмите \"Обновить\", для обновления программы");
   AddLogLine(TimePrefix() + "Информация о файле (" + FromCp1251(check.Date) + "):");
   const QString indent(30, ' ');
   AddLogLine(indent + "Исполнителей: " + FromCp1251(check.Summary.Counts.Artists));
@@ -215,6 +216,16 @@ void TUpdateForm::WriteSummary(const update::CheckResult& check) {
   ProgressBar->setValue(0);
   updateDate_ = check.Date;
   summaryDone_ = true;
+}
+
+void TUpdateForm::SetStatusLine(const QString& text) {
+  constexpr qreal kSmallestPointSize = 6;
+  QFont font = statusFont_;
+  while (QFontMetrics(font).horizontalAdvance(text) > Lbl->width() && font.pointSizeF() > kSmallestPointSize) {
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+  }
+  Lbl->setFont(font);
+  Lbl->setText(text);
 }
 
 void TUpdateForm::AddLogLine(const QString& line) {

@@ -4,6 +4,7 @@
 // runs on a worker thread, so the window keeps repainting and "Отмена" stays usable; the
 // worker reports its steps back to this thread.
 #include <QDialog>
+#include <QFont>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -102,6 +103,8 @@ class TUpdateForm : public QDialog {
   void CreateMenus();
   void SetStatisticsShown(bool shown);
   void AddLogLine(const QString& line);
+  // Lbl's text, in a smaller bold font when the long ones would not fit its width.
+  void SetStatusLine(const QString& text);
   void WriteSummary(const update::CheckResult& check);
   void EnterState(RunState state);
   void StartApplication();
@@ -120,6 +123,7 @@ class TUpdateForm : public QDialog {
   QString rememberedAlbum_;
   std::atomic<bool> cancel_ = false;
   std::thread worker_;
+  QFont statusFont_;
 };
 
 }  // namespace zelvo

@@ -65,7 +65,7 @@ void TUpdateForm::StartApplication() {
   callbacks.Steps.CancelRequested = [this] { return cancel_.load(); };
   callbacks.OnWriting = [later, this](bool cancelled) {
     later([this, cancelled] {
-      Lbl->setText(cancelled ? "Отмена..." : "Завершение...");
+      SetStatusLine(cancelled ? "Отмена..." : "Завершение...");
       CancelUpdate->setEnabled(false);  // the library is being written now
     });
   };
@@ -82,17 +82,17 @@ void TUpdateForm::ShowEvent(const update::UpdateEvent& event) {
   switch (event.What) {
     case Kind::Preparing:
       AddLogLine(TimePrefix() + "Подготовка к обновлению...");
-      Lbl->setText("Подготовка к обновлению...");
+      SetStatusLine("Подготовка к обновлению...");
       break;
     case Kind::Covers:
       AddLogLine(TimePrefix() + "Добавление/Обновление обложек...");
-      Lbl->setText("Добавление/Обновление обложек...");
+      SetStatusLine("Добавление/Обновление обложек...");
       break;
     case Kind::Texts:
       AddLogLine(TimePrefix() + "Добавление/Обновление текстов...");
-      Lbl->setText("Добавление/Обновление текстов...");
+      SetStatusLine("Добавление/Обновление текстов...");
       break;
-    case Kind::ArtistTexts: Lbl->setText("Добавление/Обновление: " + FromCp1251(event.Artist) + "..."); break;
+    case Kind::ArtistTexts: SetStatusLine("Добавление/Обновление: " + FromCp1251(event.Artist) + "..."); break;
     case Kind::TrackAdded:
       AddLogLine(TimePrefix() + "Добавлено: " + FromCp1251(event.Artist) + " - " + FromCp1251(event.Track) + " (" +
                  FromCp1251(event.Album) + ")");
@@ -117,7 +117,7 @@ void TUpdateForm::FinishUpdate(const update::ApplyResult& result) {
       if (result.LibraryReplaced && result.LibraryOpen && setup_.ReloadLibrary) {
         setup_.ReloadLibrary(rememberedArtist_, rememberedAlbum_);
       }
-      Lbl->setText("Обновление не выполнено");
+      SetStatusLine("Обновление не выполнено");
       LogUpdateMessage(ApplyFailureText(result), MessageKind::Error);
       break;
     case ApplyStatus::Completed:
@@ -129,7 +129,7 @@ void TUpdateForm::FinishUpdate(const update::ApplyResult& result) {
       LogUpdateMessage(cancelled ? outcome + ".\r\nПрограмма обновлена не полностью и может работать некорректно"
                                  : outcome,
                        MessageKind::Information);
-      Lbl->setText(outcome);
+      SetStatusLine(outcome);
       break;
     }
   }
