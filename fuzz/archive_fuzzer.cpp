@@ -2,8 +2,6 @@
 // program does with one: open, list, read every entry, list folders, extract, add, remove,
 // reopen. Only ArchiveError may come out; anything else (a crash, a sanitizer report, an
 // escaped exception) is a finding.
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +11,7 @@
 
 namespace {
 
-const zelvo::fuzz::WorkFolder kWork("archive");
+const zelvo::fuzz::WorkFolder kWork("zelvo-archive-fuzz");
 const std::filesystem::path kFolder = kWork.Path();
 const std::filesystem::path kArchive = kFolder / "zelvo.dat";
 const std::filesystem::path kExtracted = kFolder / "extracted";

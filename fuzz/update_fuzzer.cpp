@@ -13,7 +13,7 @@
 
 namespace {
 
-const zelvo::fuzz::WorkFolder kWork("update");
+const zelvo::fuzz::WorkFolder kWork("zelvo-update-fuzz");
 const std::filesystem::path kLibrary = kWork.Path() / "zelvo.dat";
 const std::filesystem::path kUpdate = kWork.Path() / "u.udt";
 

@@ -1,22 +1,21 @@
 #pragma once
-// A private folder for one fuzzer process, in memory when there is one (every change to an
-// archive is synced), removed when the fuzzer exits.
+// A private folder for a fuzz target's files, in memory when there is such a folder (every
+// change to an archive is synced), removed when the fuzzer exits.
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <system_error>
 
 namespace zelvo::fuzz {
 
 class WorkFolder {
  public:
-  explicit WorkFolder(std::string_view name) {
+  explicit WorkFolder(const std::string& name) {
     const std::filesystem::path shm = "/dev/shm";
     const std::filesystem::path base =
         std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path();
-    path_ = base / ("zelvo-" + std::string(name) + "-fuzz-" + std::to_string(::getpid()));
+    path_ = base / (name + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(path_);
   }
   ~WorkFolder() {

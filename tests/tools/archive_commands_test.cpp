@@ -1,6 +1,8 @@
 // zelvo-pack's archive commands, run as the real executable on files in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 
 #include "pack_runner.h"
@@ -115,6 +117,9 @@ TEST_F(ArchiveCommands, VerifyNamesWhatIsBroken) {
       {"file cut short", [](std::string& b) { b.pop_back(); }, "does not end at the end of the file"},
       {"bytes after the directory", [](std::string& b) { b += "junk"; }, "does not end at the end of the file"},
       {"directory length not a multiple of 128", [](std::string& b) { b.replace(12, 4, Int32(200)); }, "multiple of 128"},
+      {"directory length negative", [](std::string& b) { b.replace(12, 4, Int32(-128)); }, "length -128 is negative"},
+      {"directory offset negative", [](std::string& b) { b.replace(8, 4, Int32(-16)); }, "offset -16 is negative"},
+      {"entry length negative", [&](std::string& b) { b.replace(directory + 124, 4, Int32(-3)); }, "length -3 is negative"},
       {"directory offset inside the header", [](std::string& b) { b.replace(8, 4, Int32(4)); }, "inside the header"},
       {"gap before the directory", [&](std::string& b) { b.replace(directory + 128 + 124, 4, Int32(4)); }, "gap of 1 bytes"},
       {"records out of order",
@@ -124,7 +129,7 @@ TEST_F(ArchiveCommands, VerifyNamesWhatIsBroken) {
        },
        "contiguous and in order"},
       {"data past the directory", [&](std::string& b) { b.replace(directory + 128 + 124, 4, Int32(9)); }, "past the directory"},
-      {"name without a zero byte", [&](std::string& b) { b.replace(directory, 120, std::string(120, 'n')); }, "no zero byte"},
+      {"empty name", [&](std::string& b) { b.replace(directory, 120, std::string(120, '\0')); }, "name is empty"},
       {"header shorter than 16 bytes", [](std::string& b) { b.resize(10); }, "shorter than the 16-byte header"},
   };
   WriteFile(dir_.Path() / "sound.dat", sound);
@@ -137,6 +142,98 @@ TEST_F(ArchiveCommands, VerifyNamesWhatIsBroken) {
     EXPECT_EQ(run.Code, 1) << damage.What;
     EXPECT_NE(run.Out.find(damage.Message), std::string::npos) << damage.What << ": " << run.Out;
   }
+}
+
+// A name fills its 120 bytes when it has no zero byte; it is read as all 120 characters.
+TEST_F(ArchiveCommands, NameOfAll120BytesIsSound) {
+  const std::string name(120, 'n');
+  const std::string record = test::ArchiveRecord(name, 16, 2);
+  WriteFile(Archive(), test::ArchiveHeader(test::kArchiveMagic, 18, 128) + "ab" + record);
+  ASSERT_EQ(Int32(16), record.substr(120, 4));  // the name runs right up to the offset
+  const PackRun verify = RunPack({"verify", Archive()});
+  EXPECT_EQ(verify.Code, 0) << verify.Out;
+  EXPECT_EQ(RunPack({"list", Archive()}).Out, "16\t2\t" + name + "\n");
+  EXPECT_EQ(RunPack({"cat", Archive(), name}).Out, "ab");
+}
+
+// A damaged directory of a thousand records: opening stops at the first bad record; verify
+// lists the first 100 problems and says how many there are.
+TEST_F(ArchiveCommands, DamagedDirectoryIsRefusedAtItsFirstFaultAndVerifyListsAHundred) {
+  std::string bytes = test::ArchiveHeader(test::kArchiveMagic, 16, 1000 * 128);
+  bytes.resize(16 + 1000 * 128, '\0');  // every record empty: no name, data at offset 0
+  WriteFile(Archive(), bytes);
+  const PackRun list = RunPack({"list", Archive()});
+  EXPECT_EQ(list.Code, 1);
+  EXPECT_NE(list.Err.find("entry 0 \"\" claims 0 bytes at offset 0, outside the data area"), std::string::npos) << list.Err;
+
+  const PackRun verify = RunPack({"verify", Archive()});
+  EXPECT_EQ(verify.Code, 1);
+  // Record 0 has two problems (no name, data at 0), each later record one, and the data
+  // end 16 bytes short of the directory: 1002 in all.
+  EXPECT_NE(verify.Out.find("record 98 (\"\"): the name is empty"), std::string::npos) << verify.Out;
+  EXPECT_EQ(verify.Out.find("record 99 "), std::string::npos) << verify.Out;
+  EXPECT_NE(verify.Out.find("902 more problems\n"), std::string::npos) << verify.Out;
+  EXPECT_NE(verify.Out.find("1002 problems in all\n"), std::string::npos) << verify.Out;
+}
+
+TEST_F(ArchiveCommands, VerifyTellsOfAPendingJournalAndNeverCallsTheFileSound) {
+  WriteFile(Archive(), EncodeArchive({{"a", "aaa"}}));
+  WriteFile(Archive() + ".journal", "left by an interrupted change");
+  const PackRun verify = RunPack({"verify", Archive()});
+  EXPECT_EQ(verify.Code, 1);
+  EXPECT_NE(verify.Out.find("an interrupted change will be rolled back at the next opening"), std::string::npos)
+      << verify.Out;
+  EXPECT_EQ(verify.Out.find("sound archive"), std::string::npos) << verify.Out;
+}
+
+// Every command refuses at once, naming it, what is not a regular file: it must neither
+// wait on a FIFO nor read a device without end.
+TEST_F(ArchiveCommands, WhatIsNotARegularFileIsRefusedByName) {
+  WriteFile(Archive(), EncodeArchive({{"a", "aaa"}}));
+  const std::string folder = dir_.Path().string();
+  const std::string fifo = (dir_.Path() / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string out = (dir_.Path() / "out").string();
+  struct Case {
+    std::vector<std::string> Args;
+    std::string Named;
+  };
+  const std::vector<Case> cases = {
+      {{"list", folder}, folder},         {{"verify", folder}, folder},         {{"verify", fifo}, fifo},
+      {{"verify", "/dev/zero"}, "/dev/zero"}, {{"cat", fifo, "a"}, fifo},       {{"extract", folder, out}, folder},
+      {{"add", fifo, Archive()}, fifo},   {{"add", Archive(), fifo}, fifo},     {{"add", Archive(), folder}, folder},
+      {{"delete", folder, "a"}, folder},  {{"list", "/dev/null"}, "/dev/null"},
+  };
+  const std::string before = ReadFile(Archive());
+  for (const Case& c : cases) {
+    const PackRun run = RunPack(c.Args);
+    EXPECT_EQ(run.Code, 1) << ::testing::PrintToString(c.Args);
+    EXPECT_NE(run.Err.find(c.Named + ": not a regular file"), std::string::npos)
+        << ::testing::PrintToString(c.Args) << ": " << run.Err;
+  }
+  EXPECT_EQ(ReadFile(Archive()), before);
+}
+
+// One entry per line, whatever its name holds.
+TEST_F(ArchiveCommands, ListEscapesControlCharactersInNames) {
+  WriteFile(Archive(), EncodeArchive({{"two\nlines", "1"}, {"tab\there", "2"}, {"back\\slash", "3"}, {"del\x7F", "4"}}));
+  const PackRun list = RunPack({"list", Archive()});
+  EXPECT_EQ(list.Code, 0) << list.Err;
+  EXPECT_EQ(list.Out, "16\t1\ttwo\\x0Alines\n17\t1\ttab\\x09here\n18\t1\tback\\\\slash\n19\t1\tdel\\x7F\n");
+}
+
+// A name that the file system cannot hold (357 bytes in UTF-8, over the 255 a name may
+// have) is reported; the other entries are written all the same, and the exit code says so.
+TEST_F(ArchiveCommands, ExtractReportsANameTheDiskCannotHoldAndGoesOn) {
+  const std::string longName = "Text/" + std::string(119 - 5, '\xB9');  // "№" in windows-1251
+  WriteFile(Archive(), EncodeArchive({{"first", "1"}, {longName, "2"}, {"last", "3"}}));
+  const fs::path out = dir_.Path() / "out";
+  const PackRun run = RunPack({"extract", Archive(), out.string()});
+  EXPECT_EQ(run.Code, 1);
+  EXPECT_NE(run.Err.find("cannot write entry \"Text/№№№"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("1 entries could not be written"), std::string::npos) << run.Err;
+  EXPECT_EQ(ReadFile(out / "first"), "1");
+  EXPECT_EQ(ReadFile(out / "last"), "3");
 }
 
 TEST_F(ArchiveCommands, ExtractWritesAllEntriesOrOneFolder) {

@@ -189,6 +189,41 @@ TEST_F(BuildLibrary, RefusesWhatTheLibraryCannotHold) {
   }
 }
 
+// A track list as people write it: blank lines, names copied with the file's ".txt".
+TEST_F(BuildLibrary, TrackListIgnoresBlankLinesAndAcceptsFileNames) {
+  WriteFile(AlbumDir() / "list.txt", "\n-- Часть 1 --\n01. Песня.txt\n\n  \n02. Вторая\n\n");
+  ASSERT_EQ(Build().Code, 0);
+  TPAKFile archive;
+  ASSERT_TRUE(archive.OpenArchive(Out(), OpenMode::ReadOnly));
+  EXPECT_EQ(PlainEntry(archive, "Text/Артист/Альбом/list"), Cp1251Lines({"-- Часть 1 --", "01. Песня", "02. Вторая"}));
+}
+
+// The README's own example writes to a folder that a fresh clone does not have.
+TEST_F(BuildLibrary, CreatesTheOutputFolderAndNamesAMissingSourceAsGiven) {
+  const std::string out = (root_ / "new" / "deeper" / "zelvo.dat").string();
+  const PackRun run = RunPack({"build-library", Source().string(), out});
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  EXPECT_EQ(RunPack({"verify", out}).Code, 0);
+
+  const std::string missing = (root_ / "nowhere").string();
+  const PackRun none = RunPack({"build-library", missing, Out()});
+  EXPECT_EQ(none.Code, 1);
+  EXPECT_NE(none.Err.find(missing + ": no such folder"), std::string::npos) << none.Err;
+}
+
+// The library in use by the program is not replaced under it.
+TEST_F(BuildLibrary, RefusesToReplaceALibraryInUse) {
+  ASSERT_EQ(Build().Code, 0);
+  const std::string before = ReadFile(Out());
+  TPAKFile held;
+  ASSERT_TRUE(held.OpenArchive(Out(), OpenMode::ReadWrite));
+  WriteFile(TrackFile(), Utf8File(TrackWith(9, "другой текст")));
+  const PackRun run = Build();
+  EXPECT_EQ(run.Code, 1);
+  EXPECT_NE(run.Err.find("in use by another process"), std::string::npos) << run.Err;
+  EXPECT_EQ(ReadFile(Out()), before);
+}
+
 TEST_F(BuildLibrary, AFailedBuildKeepsTheEarlierLibrary) {
   ASSERT_EQ(Build().Code, 0);
   const std::string before = ReadFile(Out());

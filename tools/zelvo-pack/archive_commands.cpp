@@ -12,9 +12,11 @@
 #include "core/io/atomic_file.h"
 #include "core/library/archive/file_io.h"
 #include "core/library/archive/pak_file.h"
+#include "core/library/archive/rollback_journal.h"
 #include "core/text/cp1251.h"
 #include "extract_paths.h"
 #include "open_archive.h"
+#include "regular_file.h"
 #include "source_text.h"
 #include "track_encoding.h"
 
@@ -35,20 +37,23 @@ void WriteStdout(std::string_view bytes) {
   if (std::ferror(stdout)) throw PackError("cannot write to standard output");
 }
 
-std::string ReadFileOrFail(const fs::path& file) {
-  try {
-    return ReadWholeFile(file);
-  } catch (const FileWriteError& e) {
-    throw PackError(e.what());
+// A name as one line of output: control characters and the backslash escaped, so that a
+// name can neither break the line nor pass for another name.
+std::string EscapedName(std::string_view cp1251Name) {
+  std::string out;
+  for (const char c : Cp1251ToUtf8(cp1251Name)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02X", byte);
+      out += code;
+    } else {
+      out.push_back(c);
+    }
   }
-}
-
-// The raw bytes of an archive, read under the shared lock that every reader takes, so that
-// no writer changes them meanwhile.
-std::string ReadArchiveBytes(const std::string& file) {
-  archive_io::PosixFile archive(file, archive_io::PosixFile::Access::Read);
-  if (!archive.TryLockShared()) throw PackError(file + ": the archive is in use by another process");
-  return archive.ReadAt(0, static_cast<std::size_t>(archive.Size()));
+  return out;
 }
 
 bool InFolder(std::string_view name, const std::string& upperFolder) {
@@ -72,7 +77,7 @@ int ListCommand(const Args& args) {
   std::string out;
   for (int i = 0; i < archive.EntryCount(); ++i) {
     const EntryRecord record = archive.Record(i);
-    out += std::to_string(record.Offset) + "\t" + std::to_string(record.Length) + "\t" + Cp1251ToUtf8(record.Name) + "\n";
+    out += std::to_string(record.Offset) + "\t" + std::to_string(record.Length) + "\t" + EscapedName(record.Name) + "\n";
   }
   WriteStdout(out);
   return 0;
@@ -113,21 +118,27 @@ int ExtractCommand(const Args& args) {
   if (refused) throw PackError("nothing extracted");
   const fs::path dir = parsed.Positional(1);
   std::set<std::string> written;
+  std::size_t failed = 0;
   for (const int i : chosen) {
     const std::string name = Cp1251ToUtf8(archive.Names()[i]);
     if (!written.insert(name).second) {
       std::cerr << "zelvo-pack: skipped a later entry of the same name \"" << name << "\"\n";
       continue;
     }
-    const fs::path target = ExtractTarget(dir, name);
+    // One entry that the file system cannot hold (a name too long for it, say) does not
+    // keep the others from being written; it is reported and the exit code says so.
     try {
+      const fs::path target = ExtractTarget(dir, name);
       fs::create_directories(target.parent_path());
       WriteFileAtomically(target, archive.ReadEntry(i));
     } catch (const std::exception& e) {
-      throw PackError("entry \"" + name + "\": " + e.what());
+      std::cerr << "zelvo-pack: cannot write entry \"" << name << "\": " << e.what() << "\n";
+      written.erase(name);
+      ++failed;
     }
   }
   std::cout << written.size() << " entries extracted to " << dir.string() << "\n";
+  if (failed > 0) throw PackError(std::to_string(failed) + " entries could not be written");
   return 0;
 }
 
@@ -142,7 +153,7 @@ int AddCommand(const Args& args) {
   if (name.size() > kMaxNameLength)
     throw PackError("entry name \"" + Cp1251ToUtf8(name) + "\" is " + std::to_string(name.size()) + " bytes, at most " +
                     std::to_string(kMaxNameLength) + " fit");
-  const std::string data = ReadFileOrFail(file);
+  const std::string data = ReadRegularFile(file, INT32_MAX);
   TPAKFile archive;
   OpenOrFail(archive, parsed.Positional(0), OpenMode::ReadWriteExclusive);
   if (archive.HasEntry(name))
@@ -162,10 +173,26 @@ int DeleteCommand(const Args& args) {
 
 int VerifyCommand(const Args& args) {
   const ParsedArgs parsed(args, {}, 1, 1);
-  const ArchiveCheck check = CheckArchive(ReadArchiveBytes(parsed.Positional(0)));
-  for (const std::string& problem : check.Problems) std::cout << parsed.Positional(0) << ": " << problem << "\n";
-  if (!check.Problems.empty()) return 1;
-  std::cout << parsed.Positional(0) << ": sound archive, " << check.EntryCount << " entries\n";
+  const std::string& file = parsed.Positional(0);
+  RequireRegularFile(file);
+  // Read under the shared lock that every reader takes, so that no writer changes the
+  // bytes meanwhile.
+  archive_io::PosixFile archive(file, archive_io::PosixFile::Access::Read);
+  if (!archive.TryLockShared())
+    throw PackError(file + ": the archive is in use by another process");
+  // With the lock held no writer is at work, so a journal is one of an interrupted change:
+  // the bytes as they stand are not what the next opening will see.
+  const bool pending = archive_io::FileExists(archive_io::JournalPathFor(file));
+  if (pending)
+    std::cout << file << ": the rollback journal " << archive_io::JournalPathFor(file).string()
+              << " is pending: an interrupted change will be rolled back at the next opening\n";
+  const ArchiveCheck check = CheckArchive(archive);
+  for (const std::string& problem : check.Problems) std::cout << file << ": " << problem << "\n";
+  if (check.ProblemCount > check.Problems.size())
+    std::cout << file << ": ... " << check.ProblemCount - check.Problems.size() << " more problems\n";
+  if (check.ProblemCount > 0) std::cout << file << ": " << check.ProblemCount << " problems in all\n";
+  if (pending || check.ProblemCount > 0) return 1;
+  std::cout << file << ": sound archive, " << check.EntryCount << " entries\n";
   return 0;
 }
 

@@ -58,6 +58,8 @@ class LibraryBuilder {
       : source_(std::move(sourceDir)), key_(key), progress_(progress) {}
 
   BuiltLibrary Build() {
+    if (!fs::exists(source_)) throw PackError(source_.string() + ": no such folder");
+    if (!fs::is_directory(source_)) throw PackError(source_.string() + ": not a folder");
     const fs::path artistsDir = source_ / "artists";
     if (!fs::is_directory(artistsDir)) throw PackError(artistsDir.string() + ": no such folder");
     AddEntry("Text/info", PlainText(source_ / "welcome.html"), source_ / "welcome.html");
@@ -150,20 +152,29 @@ class LibraryBuilder {
     return lines;
   }
 
-  // Every line of list.txt is a track name or a separator beginning with "--", and every
-  // track is listed, so that the shown list and the entries agree.
+  // Every line of list.txt is a track name (with or without the text file's ".txt") or a
+  // separator beginning with "--", and every track is listed, so that the shown list and
+  // the entries agree. Blank lines are left out.
   static std::string TrackOrder(const fs::path& file, const std::vector<std::string>& tracks) {
     const Lines lines = ReadSourceLines(file);
+    const auto isTrack = [&](std::string_view name) { return std::find(tracks.begin(), tracks.end(), name) != tracks.end(); };
     std::set<std::string> unlisted(tracks.begin(), tracks.end());
+    Lines order;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (lines[i].compare(0, 2, "--") == 0) continue;
-      if (std::find(tracks.begin(), tracks.end(), lines[i]) == tracks.end())
-        throw PackError(file.string() + ":" + std::to_string(i + 1) + ": no track named \"" + Cp1251ToUtf8(lines[i]) + "\"");
-      unlisted.erase(lines[i]);
+      std::string line = lines[i];
+      if (line.find_first_not_of(" \t") == std::string::npos) continue;
+      if (line.compare(0, 2, "--") != 0) {
+        if (!isTrack(line) && line.ends_with(".txt") && isTrack(std::string_view(line).substr(0, line.size() - 4)))
+          line.resize(line.size() - 4);
+        if (!isTrack(line))
+          throw PackError(file.string() + ":" + std::to_string(i + 1) + ": no track named \"" + Cp1251ToUtf8(line) + "\"");
+        unlisted.erase(line);
+      }
+      order.push_back(std::move(line));
     }
     if (!unlisted.empty())
       throw PackError(file.string() + ": track \"" + Cp1251ToUtf8(*unlisted.begin()) + "\" is not listed");
-    return JoinLines(lines);
+    return JoinLines(order);
   }
 
   void AddCover(const std::string& cover) {

@@ -16,7 +16,9 @@ namespace {
 
 std::string Quoted(const std::string& utf8) { return "\u00AB" + utf8 + "\u00BB"; }
 
-SaveResult NotWritten(std::string message) { return SaveResult{false, std::move(message) + " Файл не сохранён."}; }
+SaveResult NotWritten(std::string message) {
+  return SaveResult{false, std::move(message) + " Файл не сохранён.", std::nullopt};
+}
 
 // The bytes to write, or the reason there are none.
 std::variant<std::string, SaveResult> TrackBytes(const AppState& state, const SaveSelection& selection,
@@ -52,15 +54,19 @@ SaveResult WriteSavedText(const AppState& state, const SaveSelection& selection,
   try {
     bytes = selection.TrackItem ? TrackBytes(state, selection, format) : ArtistBytes(state, selection, format);
   } catch (const ArchiveError& error) {
-    return NotWritten(std::string("Не удалось прочитать библиотеку: ") + error.what() + ".");
+    return SaveResult{false, UnreadableLibraryMessage("ошибка чтения файла"), error};
   }
   if (const auto* refusal = std::get_if<SaveResult>(&bytes)) return *refusal;
   try {
     WriteFileAtomically(target, std::get<std::string>(bytes));
   } catch (const FileWriteError& error) {
-    return SaveResult{false, "Не удалось сохранить файл \"" + target.string() + "\".\n" + error.what()};
+    return SaveResult{false, "Не удалось сохранить файл \"" + target.string() + "\".\n" + error.what(), std::nullopt};
   }
-  return SaveResult{true, {}};
+  return SaveResult{true, {}, std::nullopt};
+}
+
+std::string UnreadableLibraryMessage(std::string_view reason) {
+  return NotWritten("Не удалось прочитать библиотеку: " + std::string(reason) + ".").Message;
 }
 
 std::string UnknownFormatMessage(const std::filesystem::path& target) {

@@ -22,7 +22,14 @@ struct SaveSelection {
 struct SaveResult {
   bool Written = false;
   std::string Message;
+  // The library could not be read: its error, so that a window can say the reason in its
+  // own words (UnreadableLibraryMessage); Message gives a general one.
+  std::optional<ArchiveError> LibraryError;
 };
+
+// The message for a text not saved because the library could not be read, with the reason
+// (UTF-8) after a colon.
+std::string UnreadableLibraryMessage(std::string_view reason);
 
 // Writes the selected track as RTF, HTML (the page of the text view, byte for byte) or
 // plain text; with no track selected, HTML writes the artist's information page. The

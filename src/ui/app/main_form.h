@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/library/archive/pak_file.h"
 #include "core/text/colour_text.h"
 
 class QAction;
@@ -181,12 +182,16 @@ class TMainForm : public QMainWindow {
     return [this, handler] {
       try {
         handler();
+      } catch (const ArchiveError& error) {
+        ShowError("Ошибка!", QStringLiteral("Не удалось прочитать библиотеку: ") + LibraryErrorText(error) + ".");
       } catch (const std::exception& error) {
         ShowError("Ошибка!", QString::fromUtf8(error.what()));
       }
     };
   }
 
+  // What went wrong with the library file, in Russian.
+  QString LibraryErrorText(const ArchiveError& error) const;
   void FormCreate();
   void FormClose();
   void SetDesignSize();

@@ -22,6 +22,7 @@
 #include "ui/pages/view/text_view.h"
 #include "ui/resources/resource_names.h"
 #include "ui/resources/resources.h"
+#include "ui/text/archive_error_text.h"
 #include "ui/text/qt_cp1251.h"
 
 namespace zelvo {
@@ -46,10 +47,18 @@ void WidenDropDownToItems(QComboBox& box) {
 
 }  // namespace
 
+QString TMainForm::LibraryErrorText(const ArchiveError& error) const {
+  return ArchiveErrorText(error, FromCp1251(state_.DataFileName));
+}
+
 void TMainForm::OpenLibrary() {
   const OpenLibraryResult result = zelvo::OpenLibrary(state_);
   if (!result.Opened()) {
-    ShowError("Ошибка!", QString::fromStdString(result.Message));
+    const std::string message =
+        result.Cause
+            ? CannotOpenMessage(state_.DataFileName, LibraryErrorText(*result.Cause).toStdString())
+            : result.Message;
+    ShowError("Ошибка!", QString::fromStdString(message));
     return;
   }
   libraryOpened_ = true;

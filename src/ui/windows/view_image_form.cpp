@@ -13,6 +13,7 @@
 #include "core/app/app_state.h"
 #include "ui/pages/save/save_dialogs.h"
 #include "ui/resources/resources.h"
+#include "ui/text/archive_error_text.h"
 #include "ui/text/qt_cp1251.h"
 #include "ui/windows/cover_file_name.h"
 #include "ui/windows/window_snap.h"
@@ -176,6 +177,9 @@ void TViewImageForm::SaveCover() {
   try {
     if (!state_.PakFile.ExtractEntry(entry, ToPath(path)))
       dialogs_.ShowError(QStringLiteral("Обложки нет в библиотеке: ") + FromCp1251(entry));
+  } catch (const ArchiveError& error) {
+    dialogs_.ShowError(QStringLiteral("Не удалось сохранить обложку: ") +
+                       ArchiveErrorText(error, FromCp1251(state_.DataFileName)) + ".");
   } catch (const std::exception& error) {
     dialogs_.ShowError(QStringLiteral("Не удалось сохранить обложку.\n") + QString::fromUtf8(error.what()));
   }

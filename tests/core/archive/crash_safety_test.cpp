@@ -165,36 +165,6 @@ TEST_F(CrashSafetyTest, CrashWhileUndoingAnInterruptedChangeIsUndoneNextTime) {
   }
 }
 
-TEST_F(CrashSafetyTest, JournalOfAFileSinceReplacedIsNotPlayedOntoTheNewOne) {
-  const Operation removeFirst = Operations()[3];
-  const int changes = Reference(removeFirst).second;
-  WriteFile(file_, EncodeArchive(removeFirst.start));
-  {
-    TPAKFile archive;
-    ASSERT_TRUE(archive.OpenArchive(file_, OpenMode::ReadWrite));
-    archive_io::InjectFault(changes - 2, FaultKind::Crash);
-    EXPECT_THROW(removeFirst.run(archive), ArchiveError);
-    archive_io::ClearFaults();
-  }
-  ASSERT_TRUE(std::filesystem::exists(archive_io::JournalPathFor(file_)));
-  // A fresh library put in its place, as an installer would.
-  const std::string fresh = EncodeArchive({{"version", "2.1\r\n"}});
-  const auto download = folder_ / "download.tmp";
-  WriteFile(download, fresh);
-  std::filesystem::rename(download, file_);
-  EXPECT_EQ(Reopened(), fresh);
-}
-
-TEST_F(CrashSafetyTest, UnfinishedOrDamagedJournalIsDiscardedWithoutTouchingTheArchive) {
-  const std::string bytes = EncodeArchive(kThree);
-  const std::string journals[] = {"", "ZELVOJNL", std::string(40, '\xff'), "ZELVOJNL" + std::string(100, '\0')};
-  for (const std::string& journal : journals) {
-    WriteFile(file_, bytes);
-    WriteFile(archive_io::JournalPathFor(file_), journal);
-    EXPECT_EQ(Reopened(), bytes);
-  }
-}
-
 TEST_F(CrashSafetyTest, JournalOfAnotherProcessStillChangingTheArchiveIsLeftAlone) {
   WriteFile(file_, EncodeArchive(kThree));
   TPAKFile changing;

@@ -62,21 +62,26 @@ TEST_P(OpenLibraryArchiveTest, ChecksFileMagicAndVersion) {
 INSTANTIATE_TEST_SUITE_P(Cases, OpenLibraryArchiveTest, ::testing::ValuesIn(kOpenCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Errors the archive raises become a message that names the file, and the archive is closed.
+// Errors the archive raises become a message that names the file, in Russian, with the
+// error beside it for the window to give the reason; the archive is closed.
 TEST_F(OpenLibraryArchiveTest, ArchiveErrorsBecomeAMessage) {
-  const std::string damaged[] = {
-      Header("PACZ"),
-      "ZELVO",                                                          // shorter than a header
-      Header("ZELVO").substr(0, 8) + std::string("\x10\0\0\0\x80\0\0\0", 8),  // directory past the end
+  const std::pair<std::string, ArchiveError::Kind> damaged[] = {
+      {Header("PACZ"), ArchiveError::Kind::Compressed},
+      {"ZELVO", ArchiveError::Kind::Damaged},  // shorter than a header
+      {Header("ZELVO").substr(0, 8) + std::string("\x10\0\0\0\x80\0\0\0", 8), ArchiveError::Kind::Damaged},  // directory past the end
   };
-  for (const auto& bytes : damaged) {
+  for (const auto& [bytes, kind] : damaged) {
     WriteFile("zelvo.dat", bytes);
     const LibraryOpenResult result = OpenLibraryArchive(archive_, dir_, "zelvo.dat");
     EXPECT_EQ(result.Status, LibraryOpenStatus::CannotOpen);
-    EXPECT_NE(result.Message.find("'zelvo.dat'"), std::string::npos) << result.Message;
-    EXPECT_TRUE(result.Message.ends_with(kCannotStart)) << result.Message;
+    EXPECT_EQ(result.Message, std::string("Не удается открыть файл 'zelvo.dat': он поврежден, сжат или занят другой "
+                                          "программой.") + kCannotStart);
+    ASSERT_TRUE(result.Cause.has_value());
+    EXPECT_EQ(result.Cause->GetKind(), kind) << result.Cause->what();
     EXPECT_FALSE(archive_.IsOpen());
   }
+  EXPECT_EQ(CannotOpenMessage("zelvo.dat", "файл занят другой программой"),
+            std::string("Не удается открыть файл 'zelvo.dat': файл занят другой программой.") + kCannotStart);
 }
 
 TEST_F(OpenLibraryArchiveTest, ArchiveLockedByAnotherWriterBecomesAMessage) {
@@ -88,7 +93,25 @@ TEST_F(OpenLibraryArchiveTest, ArchiveLockedByAnotherWriterBecomesAMessage) {
   ::close(fd);
   EXPECT_EQ(result.Status, LibraryOpenStatus::CannotOpen);
   EXPECT_TRUE(result.Message.starts_with("Не удается открыть файл 'zelvo.dat'")) << result.Message;
+  ASSERT_TRUE(result.Cause.has_value());
+  EXPECT_EQ(result.Cause->GetKind(), ArchiveError::Kind::InUse);
   EXPECT_FALSE(archive_.IsOpen());
+}
+
+// A journal beside the library that cannot be played onto it (here a huge one that is no
+// journal) stops the opening with a message; both files stay as they are.
+TEST_F(OpenLibraryArchiveTest, LeftoverJournalThatDoesNotFitBecomesAMessage) {
+  const std::string library = Library("2.1");
+  const auto path = WriteFile("zelvo.dat", library);
+  const auto journal = WriteFile("zelvo.dat.journal", "");
+  ASSERT_EQ(::truncate(journal.c_str(), 40LL << 30), 0);
+  const LibraryOpenResult result = OpenLibraryArchive(archive_, dir_, "zelvo.dat");
+  EXPECT_EQ(result.Status, LibraryOpenStatus::CannotOpen);
+  ASSERT_TRUE(result.Cause.has_value());
+  EXPECT_EQ(result.Cause->GetKind(), ArchiveError::Kind::Journal);
+  EXPECT_FALSE(archive_.IsOpen());
+  EXPECT_EQ(test::ReadFile(path), library);
+  EXPECT_EQ(std::filesystem::file_size(journal), 40ULL << 30);
 }
 
 class LoadLibraryTotalsTest : public LibraryFilesTest {};

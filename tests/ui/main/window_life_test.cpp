@@ -1,5 +1,9 @@
 // The window's life: hiding to the tray and coming back, closing with the settings saved,
 // what the next window remembers, and a library that cannot be opened.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QPushButton>
@@ -147,7 +151,7 @@ void WindowLifeTest::ClosingRemovesTheEmptyTemporaryFolder() {
 }
 
 namespace {
-enum class BrokenLibrary { Missing, NotAnArchive, WrongVersion };
+enum class BrokenLibrary { Missing, NotAnArchive, WrongVersion, ForeignJournal, InUse };
 }
 Q_DECLARE_METATYPE(BrokenLibrary)
 
@@ -157,18 +161,31 @@ void WindowLifeTest::LibraryThatCannotOpenEndsWithoutSaving_data() {
   QTest::newRow("missing") << BrokenLibrary::Missing << "Отсутствует файл 'zelvo.dat'!\r\n";
   QTest::newRow("not an archive") << BrokenLibrary::NotAnArchive << "Файл 'zelvo.dat' поврежден";
   QTest::newRow("wrong version") << BrokenLibrary::WrongVersion << "Версия файла 'zelvo.dat' не совпадает";
+  QTest::newRow("journal of another file")
+      << BrokenLibrary::ForeignJournal
+      << "Не удается открыть файл 'zelvo.dat': рядом с ним лежит журнал прерванного изменения \"zelvo.dat.journal\"";
+  QTest::newRow("in use") << BrokenLibrary::InUse
+                          << "Не удается открыть файл 'zelvo.dat': файл занят другой программой.\r\n";
 }
 
 void WindowLifeTest::LibraryThatCannotOpenEndsWithoutSaving() {
   QFETCH(BrokenLibrary, library);
   QFETCH(QString, messageStart);
-  std::filesystem::remove(harness_->LibraryFile());
+  const bool keepLibrary = library == BrokenLibrary::ForeignJournal || library == BrokenLibrary::InUse;
+  if (!keepLibrary) std::filesystem::remove(harness_->LibraryFile());
+  if (library == BrokenLibrary::ForeignJournal) {
+    std::ofstream(harness_->LibraryFile().string() + ".journal", std::ios::binary) << std::string(200, 'j');
+  }
+  // Another process changing the library holds it exclusively.
+  const int writer = library == BrokenLibrary::InUse ? ::open(harness_->LibraryFile().c_str(), O_RDONLY) : -1;
+  if (writer >= 0) QCOMPARE(::flock(writer, LOCK_EX | LOCK_NB), 0);
   if (library == BrokenLibrary::NotAnArchive) {
     std::ofstream(harness_->LibraryFile(), std::ios::binary) << "garbage, not an archive";
   } else if (library == BrokenLibrary::WrongVersion) {
     zelvo::test::WriteLibrary(harness_->LibraryFile(), {{"version", "2.10\r\n"}}, zelvo::kDefaultTextKey);
   }
   zelvo::TMainForm& form = harness_->Open();
+  if (writer >= 0) ::close(writer);
   QVERIFY(!form.LibraryOpened());
   QCOMPARE(harness_->Messages().Messages.size(), size_t{1});
   const zelvo::test::RecordedMessage& message = harness_->Messages().Messages[0];

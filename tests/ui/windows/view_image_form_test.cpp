@@ -164,6 +164,8 @@ class ViewImageFormTest : public QObject {
     dialogs_->ChosenPath = InDir("missing-folder/x");
     viewer.SaveImgMenuClick();
     QCOMPARE(dialogs_->Errors.size(), 1);
+    QVERIFY2(dialogs_->Errors[0].startsWith(QStringLiteral("Не удалось сохранить обложку: ")),
+             qPrintable(dialogs_->Errors[0]));
     QVERIFY(!QFile::exists(InDir("missing-folder/x.jpg")));
   }
 

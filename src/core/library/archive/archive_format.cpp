@@ -66,6 +66,7 @@ std::string_view RecordName(const char* record) {
 void CheckHeader(std::string_view header, std::int64_t fileSize, const std::filesystem::path& file) {
   const std::int64_t offset = DirectoryOffset(header);
   const std::int64_t length = DirectoryLength(header);
+  if (offset < 0) Damaged(file, "the directory offset " + std::to_string(offset) + " is negative");
   if (offset < kHeaderSize) Damaged(file, "the directory offset " + std::to_string(offset) + " lies inside the header");
   if (length < 0) Damaged(file, "the directory length " + std::to_string(length) + " is negative");
   if (offset + length > fileSize) {
@@ -74,29 +75,27 @@ void CheckHeader(std::string_view header, std::int64_t fileSize, const std::file
   }
 }
 
-Directory ParseDirectory(std::string_view recordBytes, std::int64_t directoryOffset,
-                         const std::filesystem::path& file) {
+void AppendRecords(Directory& directory, std::string_view recordBytes, std::int64_t directoryOffset,
+                   const std::filesystem::path& file) {
   const std::size_t count = recordBytes.size() / kRecordSize;
-  Directory directory;
-  directory.names.reserve(count);
-  directory.slots.reserve(count);
-  std::int64_t expectedOffset = kHeaderSize;
   for (std::size_t i = 0; i < count; ++i) {
     const char* record = recordBytes.data() + i * kRecordSize;
-    directory.names.emplace_back(RecordName(record));
     const EntrySlot slot{GetInt32(record + kNameFieldSize), GetInt32(record + kNameFieldSize + 4)};
     const std::int64_t end = std::int64_t{slot.offset} + slot.length;
     if (slot.offset < kHeaderSize || slot.length < 0 || end > directoryOffset) {
-      Damaged(file, Describe(directory.names.back(), i) + " claims " + std::to_string(slot.length) +
-                        " bytes at offset " + std::to_string(slot.offset) + ", outside the data area (16 to " +
-                        std::to_string(directoryOffset) + ")");
+      Damaged(file, Describe(std::string(RecordName(record)), directory.names.size()) + " claims " +
+                        std::to_string(slot.length) + " bytes at offset " + std::to_string(slot.offset) +
+                        ", outside the data area (16 to " + std::to_string(directoryOffset) + ")");
     }
-    directory.contiguous = directory.contiguous && slot.offset == expectedOffset;
-    expectedOffset = end;
+    directory.names.emplace_back(RecordName(record));
+    directory.contiguous = directory.contiguous && slot.offset == directory.dataEnd;
+    directory.dataEnd = end;
     directory.slots.push_back(slot);
   }
-  directory.contiguous = directory.contiguous && expectedOffset == directoryOffset;
-  return directory;
+}
+
+void FinishDirectory(Directory& directory, std::int64_t directoryOffset) {
+  directory.contiguous = directory.contiguous && directory.dataEnd == directoryOffset;
 }
 
 std::string_view FileNamePart(std::string_view fileName) {

@@ -185,12 +185,6 @@ bool FileExists(const std::filesystem::path& file) {
   return ::stat(file.c_str(), &info) == 0;
 }
 
-FileIdentity IdentityOf(const std::filesystem::path& file) {
-  struct stat info {};
-  if (::stat(file.c_str(), &info) != 0) Fail("Cannot examine", file, errno);
-  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-}
-
 void RemoveFile(const std::filesystem::path& file) {
   if (CountChange() != ChangeVerdict::Go) Fail("Cannot remove", file, kInjectedError);
   if (::unlink(file.c_str()) != 0 && errno != ENOENT) Fail("Cannot remove", file, errno);

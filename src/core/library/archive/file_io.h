@@ -64,14 +64,6 @@ class PosixFile {
 
 bool FileExists(const std::filesystem::path& file);
 
-// Which file a name stands for now: another file put in its place has another identity.
-struct FileIdentity {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
-// Throws ArchiveError when the file cannot be examined.
-FileIdentity IdentityOf(const std::filesystem::path& file);
 // Removes the file; a missing one is fine. The removal is durable after SyncFolderOf.
 void RemoveFile(const std::filesystem::path& file);
 // Makes a created or removed name in the file's folder durable.

@@ -76,11 +76,19 @@ struct OpenedArchive {
   void LoadDirectory() {
     fileSize = file.Size();
     archive_format::CheckHeader(header, fileSize, file.Path());
-    const auto size = static_cast<std::size_t>(DirectoryLength() / kRecordSize * kRecordSize);
-    // One read of the whole directory into a buffer that is not cleared first.
-    const std::unique_ptr<char[]> records(new char[size]);
-    file.ReadInto(DirectoryOffset(), records.get(), size);
-    directory = archive_format::ParseDirectory({records.get(), size}, DirectoryOffset(), file.Path());
+    // Read and checked a piece at a time: a directory that claims far more than it holds
+    // is refused at its first bad record, not after all of it has been read into memory.
+    constexpr std::int64_t kRecordsPerPiece = 8192;
+    const std::int64_t total = DirectoryLength() / kRecordSize * kRecordSize;
+    archive_format::Directory loaded;
+    std::string piece;
+    for (std::int64_t done = 0; done < total; done += static_cast<std::int64_t>(piece.size())) {
+      piece.resize(static_cast<std::size_t>(std::min(total - done, kRecordsPerPiece * kRecordSize)));
+      file.ReadInto(DirectoryOffset() + done, piece.data(), piece.size());
+      archive_format::AppendRecords(loaded, piece, DirectoryOffset(), file.Path());
+    }
+    archive_format::FinishDirectory(loaded, DirectoryOffset());
+    directory = std::move(loaded);
     index.reset();
     prefixIndex.reset();
   }
@@ -164,22 +172,20 @@ struct TPAKFile::Impl {
     }
   }
 
-  // Journals the regions that `apply` overwrites, applies and syncs the change, commits.
+  // Journals what `apply` overwrites or cuts off, applies and syncs the change, commits.
   // On failure the archive is restored from the journal; when even that fails, the archive
   // is closed and the next OpenArchive restores it.
-  void ApplyChange(const std::string& action, std::int64_t originalSize,
-                   const std::vector<archive_io::SavedRegion>& regions, const std::function<void()>& apply) {
+  void ApplyChange(const std::string& action, const archive_io::JournalPlan& plan, const std::function<void()>& apply) {
     OpenedArchive& archive = Active();
-    const std::filesystem::path& path = archive.file.Path();
     try {
-      archive_io::WriteJournal(path, originalSize, regions);
+      archive_io::WriteJournal(archive.file, plan);
     } catch (const ArchiveError& error) {
       throw ArchiveError(error, action + ": " + error.what() + ". The archive is unchanged.");
     }
     try {
       apply();
       archive.file.Sync();
-      archive_io::CommitJournal(path);
+      archive_io::CommitJournal(archive.file.Path());
     } catch (const ArchiveError& error) {
       RollBack(action, error);
     }
@@ -332,7 +338,7 @@ void TPAKFile::AddEntry(std::string_view fileName, std::string_view folderPrefix
   std::string newHeader = archive.header;
   archive_format::SetDirectory(newHeader, static_cast<std::int32_t>(newOffset),
                                static_cast<std::int32_t>(oldLength + kRecordSize));
-  impl_->ApplyChange(action, std::int64_t{oldOffset} + oldLength, {{0, archive.header}, {oldOffset, oldDirectory}},
+  impl_->ApplyChange(action, {archive.header, newHeader, std::int64_t{oldOffset} + oldLength, oldOffset, oldDirectory},
                      [&] {
                        archive.file.WriteAt(oldOffset, data);
                        archive.file.WriteAt(newOffset, oldDirectory);
@@ -372,26 +378,26 @@ void TPAKFile::DeleteEntry(int index) {
   impl_->RequireChangeable(action);
   OpenedArchive& archive = impl_->Active();
   const std::int64_t oldSize = archive.fileSize;
-  const std::int64_t dataEnd = std::int64_t{slot.offset} + slot.length;
-  const std::string removed = archive.file.ReadAt(slot.offset, static_cast<std::size_t>(slot.length));
-  // Everything after the entry's data: the later entries' data, then the directory.
-  std::string tail = archive.file.ReadAt(dataEnd, static_cast<std::size_t>(oldSize - dataEnd));
-  const std::size_t recordsAt = static_cast<std::size_t>(archive.DirectoryOffset() - dataEnd);
-  const std::size_t removedRecordAt = recordsAt + static_cast<std::size_t>(index) * kRecordSize;
+  // Everything from the entry's data on: it, the later entries' data, the directory.
+  const std::string saved = archive.file.ReadAt(slot.offset, static_cast<std::size_t>(oldSize - slot.offset));
+  const auto directoryAt = static_cast<std::size_t>(archive.DirectoryOffset() - slot.offset);
+  const std::string_view laterData = std::string_view(saved).substr(static_cast<std::size_t>(slot.length),
+                                                                   directoryAt - static_cast<std::size_t>(slot.length));
+  std::string records = saved.substr(directoryAt);
+  records.erase(static_cast<std::size_t>(index) * kRecordSize, kRecordSize);
+  for (std::size_t at = static_cast<std::size_t>(index) * kRecordSize; at < records.size(); at += kRecordSize) {
+    char* offsetField = records.data() + at + archive_format::kNameFieldSize;
+    archive_format::PutInt32(offsetField, archive_format::GetInt32(offsetField) - slot.length);
+  }
+  const std::int32_t newDirectoryOffset = archive.DirectoryOffset() - slot.length;
   const std::int64_t newSize = oldSize - slot.length - kRecordSize;
   std::string newHeader = archive.header;
-  archive_format::SetDirectory(newHeader, archive.DirectoryOffset() - slot.length,
+  archive_format::SetDirectory(newHeader, newDirectoryOffset,
                                static_cast<std::int32_t>(archive.DirectoryLength() - kRecordSize));
 
-  impl_->ApplyChange(action, oldSize, {{0, archive.header}, {slot.offset, removed}, {dataEnd, tail}}, [&] {
-    for (std::size_t at = removedRecordAt + kRecordSize; at < tail.size(); at += kRecordSize) {
-      char* offsetField = tail.data() + at + archive_format::kNameFieldSize;
-      archive_format::PutInt32(offsetField, archive_format::GetInt32(offsetField) - slot.length);
-    }
-    const std::string_view moved(tail);
-    archive.file.WriteAt(slot.offset, moved.substr(0, removedRecordAt));
-    archive.file.WriteAt(slot.offset + static_cast<std::int64_t>(removedRecordAt),
-                         moved.substr(removedRecordAt + kRecordSize));
+  impl_->ApplyChange(action, {archive.header, newHeader, oldSize, slot.offset, saved}, [&] {
+    archive.file.WriteAt(slot.offset, laterData);
+    archive.file.WriteAt(newDirectoryOffset, records);
     archive.file.WriteAt(0, newHeader);
     archive.file.Truncate(newSize);
   });

@@ -1,15 +1,23 @@
 #include "core/library/archive/rollback_journal.h"
 
-#include <optional>
+#include <algorithm>
 #include <string>
 
+#include "core/library/archive/archive_format.h"
 #include "core/library/archive/file_io.h"
+#include "core/library/archive/pak_file.h"
 
 namespace zelvo::archive_io {
 namespace {
 
-constexpr std::string_view kMagic = "ZELVOJNL";
-constexpr std::size_t kChecksumSize = 8;
+constexpr std::string_view kMagic = "ZELVOJN2";
+constexpr std::int64_t kHeaderFields = 8 + 16 + 16 + 8 + 8 + 8;
+constexpr std::int64_t kJournalHeaderSize = kHeaderFields + 8;  // with its checksum
+constexpr std::int64_t kChecksumSize = 8;
+// How many bytes below the change offset identify the file.
+constexpr std::int64_t kIdentityBytes = 4096;
+// Journals are read and replayed in pieces of this size, whatever their length.
+constexpr std::size_t kPieceSize = 1 << 20;
 
 class Fnv1a {
  public:
@@ -25,72 +33,138 @@ class Fnv1a {
   std::uint64_t hash_ = 0xcbf29ce484222325ULL;
 };
 
-std::string EncodeUint(std::uint64_t value, int size) {
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  for (int i = 0; i < size; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+std::string EncodeUint64(std::uint64_t value) {
+  std::string bytes(8, '\0');
+  for (int i = 0; i < 8; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
   return bytes;
 }
 
-// Reads fixed-size little-endian integers and byte runs, refusing to run past the end.
-class JournalReader {
- public:
-  explicit JournalReader(std::string_view bytes) : bytes_(bytes) {}
+std::uint64_t DecodeUint64(std::string_view bytes) {
+  std::uint64_t value = 0;
+  for (int i = 7; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+  return value;
+}
 
-  std::optional<std::uint64_t> Uint(int size) {
-    const auto raw = Bytes(static_cast<std::uint64_t>(size));
-    if (!raw) return std::nullopt;
-    std::uint64_t value = 0;
-    for (int i = size - 1; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>((*raw)[static_cast<std::size_t>(i)]);
-    return value;
+// The untouched bytes just below the change offset (none below the header).
+std::int64_t IdentityStart(std::int64_t changeOffset) {
+  return std::max(archive_format::kHeaderSize, changeOffset - kIdentityBytes);
+}
+
+std::uint64_t IdentityChecksum(const PosixFile& archive, std::int64_t changeOffset) {
+  const std::int64_t start = IdentityStart(changeOffset);
+  Fnv1a checksum;
+  checksum.Add(archive.ReadAt(start, static_cast<std::size_t>(changeOffset - start)));
+  return checksum.Value();
+}
+
+// The size of the archive that a header describes: it ends with its directory.
+std::int64_t SizeOf(std::string_view header) {
+  return std::int64_t{archive_format::DirectoryOffset(header)} + archive_format::DirectoryLength(header);
+}
+
+struct JournalHeader {
+  std::string oldHeader;
+  std::string newHeader;
+  std::int64_t originalSize = 0;
+  std::int64_t changeOffset = 0;
+  std::uint64_t identity = 0;
+
+  std::int64_t JournalSize() const { return kJournalHeaderSize + (originalSize - changeOffset) + kChecksumSize; }
+};
+
+class JournalRefusal {
+ public:
+  JournalRefusal(const std::filesystem::path& archive) : archive_(archive) {}
+  [[noreturn]] void operator()(const std::string& why) const {
+    throw ArchiveError(ArchiveError::Kind::Journal,
+                       "The rollback journal \"" + JournalPathFor(archive_).string() + "\" " + why +
+                           ", so it cannot undo an interrupted change of the archive \"" + archive_.string() +
+                           "\". Both are left as they are; if the archive is the one you want, move the journal away.");
   }
-  std::optional<std::string_view> Bytes(std::uint64_t count) {
-    if (count > bytes_.size() - position_) return std::nullopt;
-    const std::string_view run = bytes_.substr(position_, static_cast<std::size_t>(count));
-    position_ += static_cast<std::size_t>(count);
-    return run;
-  }
-  std::size_t Position() const { return position_; }
 
  private:
-  std::string_view bytes_;
-  std::size_t position_ = 0;
+  std::filesystem::path archive_;
 };
 
-struct ParsedJournal {
-  FileIdentity archive;
-  std::int64_t originalSize = 0;
-  std::vector<SavedRegion> regions;
-};
+// The changes journaled: an entry added (its data where the directory was, the directory
+// after it, one record longer) or removed (everything after its data moved down over it,
+// the directory one record shorter).
+bool OneEntryAddedOrRemoved(const JournalHeader& header) {
+  const std::int64_t oldOffset = archive_format::DirectoryOffset(header.oldHeader);
+  const std::int64_t oldLength = archive_format::DirectoryLength(header.oldHeader);
+  const std::int64_t newOffset = archive_format::DirectoryOffset(header.newHeader);
+  const std::int64_t newLength = archive_format::DirectoryLength(header.newHeader);
+  const bool added = newLength == oldLength + archive_format::kRecordSize && header.changeOffset == oldOffset &&
+                     newOffset >= oldOffset;
+  const bool removed = newLength == oldLength - archive_format::kRecordSize && newOffset <= oldOffset &&
+                       header.changeOffset <= newOffset;
+  return added || removed;
+}
 
-// The journal's content when it is complete and consistent; nullopt otherwise.
-std::optional<ParsedJournal> ParseJournal(std::string_view bytes) {
-  if (bytes.size() < kMagic.size() + kChecksumSize) return std::nullopt;
-  const std::string_view body = bytes.substr(0, bytes.size() - kChecksumSize);
+// A header whose fields describe one change of one archive; anything else is refused.
+JournalHeader ParseHeader(std::string_view bytes, const JournalRefusal& refuse) {
   Fnv1a checksum;
-  checksum.Add(body);
-  JournalReader tail(bytes.substr(body.size()));
-  if (tail.Uint(kChecksumSize) != checksum.Value()) return std::nullopt;
-
-  JournalReader reader(body);
-  if (reader.Bytes(kMagic.size()) != kMagic) return std::nullopt;
-  const auto device = reader.Uint(8);
-  const auto inode = reader.Uint(8);
-  const auto size = reader.Uint(8);
-  const auto count = reader.Uint(4);
-  if (!device || !inode || !size || !count || *size > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
-  ParsedJournal journal;
-  journal.archive = {*device, *inode};
-  journal.originalSize = static_cast<std::int64_t>(*size);
-  for (std::uint64_t i = 0; i < *count; ++i) {
-    const auto offset = reader.Uint(8);
-    const auto length = reader.Uint(8);
-    if (!offset || !length || *offset > *size || *length > *size - *offset) return std::nullopt;
-    const auto run = reader.Bytes(*length);
-    if (!run) return std::nullopt;
-    journal.regions.push_back({static_cast<std::int64_t>(*offset), *run});
+  checksum.Add(bytes.substr(0, kHeaderFields));
+  if (bytes.substr(0, kMagic.size()) != kMagic || DecodeUint64(bytes.substr(kHeaderFields)) != checksum.Value()) {
+    refuse("is not a journal of this program, or its beginning is damaged");
   }
-  if (reader.Position() != body.size()) return std::nullopt;
-  return journal;
+  JournalHeader header;
+  header.oldHeader = bytes.substr(8, 16);
+  header.newHeader = bytes.substr(24, 16);
+  const std::uint64_t size = DecodeUint64(bytes.substr(40));
+  const std::uint64_t offset = DecodeUint64(bytes.substr(48));
+  header.identity = DecodeUint64(bytes.substr(56));
+  // Archives stay below 2 GB; their headers must describe files of the recorded size.
+  const bool fits = size <= INT32_MAX && offset >= static_cast<std::uint64_t>(archive_format::kHeaderSize) &&
+                    offset <= size;
+  header.originalSize = static_cast<std::int64_t>(size);
+  header.changeOffset = static_cast<std::int64_t>(offset);
+  const auto describesArchive = [](std::string_view archiveHeader) {
+    return archive_format::MagicOf(archiveHeader) == archive_format::kMagic &&
+           archive_format::DirectoryOffset(archiveHeader) >= archive_format::kHeaderSize &&
+           archive_format::DirectoryLength(archiveHeader) >= 0;
+  };
+  if (!fits || !describesArchive(header.oldHeader) || !describesArchive(header.newHeader) ||
+      SizeOf(header.oldHeader) != header.originalSize || SizeOf(header.newHeader) > INT32_MAX ||
+      !OneEntryAddedOrRemoved(header)) {
+    refuse("describes no change that an archive can have had (its sizes or offsets do not fit together)");
+  }
+  return header;
+}
+
+// Streams `count` bytes of the journal from `offset` through `use`, a piece at a time.
+template <typename Use>
+void ForEachPiece(const PosixFile& journal, std::int64_t offset, std::int64_t count, Use use) {
+  std::string piece;
+  for (std::int64_t done = 0; done < count;) {
+    piece.resize(static_cast<std::size_t>(std::min<std::int64_t>(count - done, kPieceSize)));
+    journal.ReadInto(offset + done, piece.data(), piece.size());
+    use(done, std::string_view(piece));
+    done += static_cast<std::int64_t>(piece.size());
+  }
+}
+
+// Whether the archive is the file the journal was written for, as the change left it.
+bool WrittenFor(const PosixFile& archive, const JournalHeader& journal) {
+  const std::int64_t size = archive.Size();
+  const std::int64_t newSize = SizeOf(journal.newHeader);
+  if (size < std::min(journal.originalSize, newSize) || size > std::max(journal.originalSize, newSize)) return false;
+  if (size < journal.changeOffset) return false;
+  // The header may hold the old or the new value of each field, had the change been cut off within it.
+  const std::string header = archive.ReadAt(0, archive_format::kHeaderSize);
+  if (header.compare(0, 8, journal.oldHeader, 0, 8) != 0) return false;
+  for (const std::size_t field : {std::size_t{8}, std::size_t{12}}) {
+    if (header.compare(field, 4, journal.oldHeader, field, 4) != 0 &&
+        header.compare(field, 4, journal.newHeader, field, 4) != 0) {
+      return false;
+    }
+  }
+  return IdentityChecksum(archive, journal.changeOffset) == journal.identity;
+}
+
+void RemoveJournal(const std::filesystem::path& journalPath) {
+  RemoveFile(journalPath);
+  SyncFolderOf(journalPath);
 }
 
 }  // namespace
@@ -99,26 +173,23 @@ std::filesystem::path JournalPathFor(const std::filesystem::path& archive) {
   return std::filesystem::path(archive.string() + ".journal");
 }
 
-void WriteJournal(const std::filesystem::path& archive, std::int64_t originalSize,
-                  const std::vector<SavedRegion>& regions) {
-  const std::filesystem::path journalPath = JournalPathFor(archive);
-  const FileIdentity identity = IdentityOf(archive);
+void WriteJournal(const PosixFile& archive, const JournalPlan& plan) {
+  const std::filesystem::path journalPath = JournalPathFor(archive.Path());
+  std::string header = std::string(kMagic) + std::string(plan.oldHeader) + std::string(plan.newHeader) +
+                       EncodeUint64(static_cast<std::uint64_t>(plan.originalSize)) +
+                       EncodeUint64(static_cast<std::uint64_t>(plan.changeOffset)) +
+                       EncodeUint64(IdentityChecksum(archive, plan.changeOffset));
+  Fnv1a headerChecksum;
+  headerChecksum.Add(header);
+  header += EncodeUint64(headerChecksum.Value());
+  Fnv1a savedChecksum;
+  savedChecksum.Add(plan.savedBytes);
   try {
     PosixFile journal(journalPath, PosixFile::Access::CreateTruncate);
-    Fnv1a checksum;
-    std::int64_t position = 0;
-    const auto append = [&](std::string_view bytes) {
-      journal.WriteAt(position, bytes);
-      checksum.Add(bytes);
-      position += static_cast<std::int64_t>(bytes.size());
-    };
-    append(std::string(kMagic) + EncodeUint(identity.device, 8) + EncodeUint(identity.inode, 8) +
-           EncodeUint(static_cast<std::uint64_t>(originalSize), 8) + EncodeUint(regions.size(), 4));
-    for (const SavedRegion& region : regions) {
-      append(EncodeUint(static_cast<std::uint64_t>(region.offset), 8) + EncodeUint(region.bytes.size(), 8));
-      append(region.bytes);
-    }
-    journal.WriteAt(position, EncodeUint(checksum.Value(), kChecksumSize));
+    journal.WriteAt(0, header);
+    journal.WriteAt(kJournalHeaderSize, plan.savedBytes);
+    journal.WriteAt(kJournalHeaderSize + static_cast<std::int64_t>(plan.savedBytes.size()),
+                    EncodeUint64(savedChecksum.Value()));
     journal.Sync();
     journal.Close();
     SyncFolderOf(journalPath);
@@ -146,22 +217,37 @@ void CommitJournal(const std::filesystem::path& archive) {
 Recovery RecoverFromJournal(const std::filesystem::path& archive) {
   const std::filesystem::path journalPath = JournalPathFor(archive);
   if (!FileExists(journalPath)) return Recovery::NoJournal;
-  std::string bytes;
-  {
-    PosixFile journal(journalPath, PosixFile::Access::Read);
-    bytes = journal.ReadAt(0, static_cast<std::size_t>(journal.Size()));
+  const JournalRefusal refuse(archive);
+  const PosixFile journal(journalPath, PosixFile::Access::Read);
+  const std::int64_t journalSize = journal.Size();
+  // The writer stopped before the journal was whole, so before it touched the archive.
+  if (journalSize < kJournalHeaderSize) {
+    RemoveJournal(journalPath);
+    return Recovery::Discarded;
   }
-  std::optional<ParsedJournal> parsed = ParseJournal(bytes);
-  if (parsed && parsed->archive != IdentityOf(archive)) parsed.reset();
-  if (parsed) {
-    PosixFile target(archive, PosixFile::Access::ReadWrite);
-    for (const SavedRegion& region : parsed->regions) target.WriteAt(region.offset, region.bytes);
-    target.Truncate(parsed->originalSize);
-    target.Sync();
+  const JournalHeader header = ParseHeader(journal.ReadAt(0, kJournalHeaderSize), refuse);
+  if (journalSize < header.JournalSize()) {
+    RemoveJournal(journalPath);
+    return Recovery::Discarded;
   }
-  RemoveFile(journalPath);
-  SyncFolderOf(journalPath);
-  return parsed ? Recovery::Restored : Recovery::Discarded;
+  if (journalSize > header.JournalSize()) refuse("is longer than the change it describes");
+  const std::int64_t savedSize = header.originalSize - header.changeOffset;
+  Fnv1a checksum;
+  ForEachPiece(journal, kJournalHeaderSize, savedSize, [&](std::int64_t, std::string_view piece) { checksum.Add(piece); });
+  if (DecodeUint64(journal.ReadAt(kJournalHeaderSize + savedSize, kChecksumSize)) != checksum.Value()) {
+    refuse("is damaged (its saved bytes do not match their checksum)");
+  }
+
+  PosixFile target(archive, PosixFile::Access::ReadWrite);
+  if (!WrittenFor(target, header)) refuse("was written for another file than the one there now");
+  target.WriteAt(0, header.oldHeader);
+  ForEachPiece(journal, kJournalHeaderSize, savedSize, [&](std::int64_t done, std::string_view piece) {
+    target.WriteAt(header.changeOffset + done, piece);
+  });
+  target.Truncate(header.originalSize);
+  target.Sync();
+  RemoveJournal(journalPath);
+  return Recovery::Restored;
 }
 
 }  // namespace zelvo::archive_io

@@ -1,43 +1,55 @@
 #pragma once
-// Rollback journal for changes made in place. Before an archive is overwritten, the bytes
-// about to be overwritten and the archive's size are written to "<archive>.journal" and
-// synced; the change is committed by removing the journal. A complete journal found later
-// means the change may have been interrupted: replaying it restores the archive exactly as
-// it was. An incomplete or damaged journal was never finished, so the archive had not been
-// touched yet, and it is simply removed. So is a journal of a file that has since been
-// replaced by another one (a reinstalled library, say): it must not be played onto that.
+// Rollback journal for changes made in place. Before an archive is overwritten, everything
+// that the change overwrites or cuts off is written to "<archive>.journal" and synced; the
+// change is committed by removing the journal. A journal found later means the change may
+// have been interrupted: replaying it restores the archive exactly as it was.
 //
-// Journal layout (integers little-endian): "ZELVOJNL", the archive's device and inode
-// numbers (8 bytes each), its original size (8 bytes), the number of regions (4 bytes), for
-// each region its offset and length (8 bytes each) and its bytes, then a 64-bit FNV-1a
-// checksum of everything before it.
+// A change writes the header and the bytes from one offset on (the change offset); the
+// journal keeps the header and every byte from that offset to the old end of the file.
+// It is replayed only onto the very file it was written for: the file's size must lie
+// between its sizes before and after the change, each field of its header must be that of
+// the header before or after, and the bytes just below the change offset, which the change
+// never touches, must match their checksum. A journal is outside input too: it is read in
+// bounded pieces and every number in it is checked before anything is written.
+//
+// Layout (integers little-endian, checksums 64-bit FNV-1a): "ZELVOJN2", the header before
+// and after the change (16 bytes each), the size before the change (8), the change offset
+// (8), the checksum of the archive's bytes just below it (8), the checksum of all of this
+// (8); then the saved bytes (size before - change offset), then their checksum (8).
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
-#include <vector>
 
 namespace zelvo::archive_io {
 
-struct SavedRegion {
-  std::int64_t offset = 0;
-  std::string_view bytes;  // the archive's bytes at `offset` before the change
+class PosixFile;
+
+struct JournalPlan {
+  std::string_view oldHeader;  // the archive's 16 header bytes before the change
+  std::string_view newHeader;  // and after it
+  std::int64_t originalSize = 0;
+  std::int64_t changeOffset = 0;  // no byte below it but the header is changed
+  std::string_view savedBytes;    // the archive's bytes from changeOffset to originalSize
 };
 
 std::filesystem::path JournalPathFor(const std::filesystem::path& archive);
 
-// Writes the journal and makes it durable (file and folder synced). Throws ArchiveError; a
-// partly written journal is removed again when possible.
-void WriteJournal(const std::filesystem::path& archive, std::int64_t originalSize,
-                  const std::vector<SavedRegion>& regions);
+// Writes the journal for a change of `archive` (open, locked exclusively) and makes it
+// durable (file and folder synced). Throws ArchiveError; a partly written journal is removed
+// again when possible.
+void WriteJournal(const PosixFile& archive, const JournalPlan& plan);
 
 // Removes the journal after the change is complete and synced: the commit point.
 void CommitJournal(const std::filesystem::path& archive);
 
 enum class Recovery { NoJournal, Discarded, Restored };
 
-// Replays a complete journal onto the archive it was written for (restores the regions, cuts the archive to its
-// original size, syncs) and removes it; removes an incomplete one or one of another file. Throws ArchiveError when
-// the archive cannot be restored; the journal then stays for the next attempt.
+// Replays the journal beside the archive (restores the saved bytes and the header, cuts the
+// archive to its size before the change, syncs) and removes it. A journal shorter than it
+// says it is was never finished, so the archive had not been touched: it is removed. Throws
+// ArchiveError of Kind::Journal, leaving journal and archive untouched, for a journal that
+// is damaged or was written for another file; other ArchiveErrors when the archive cannot be
+// restored (the journal then stays for the next attempt).
 Recovery RecoverFromJournal(const std::filesystem::path& archive);
 
 }  // namespace zelvo::archive_io

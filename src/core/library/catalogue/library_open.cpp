@@ -20,21 +20,13 @@ std::string Format(std::string_view format, std::string_view fileNameUtf8) {
   return text;
 }
 
-LibraryOpenResult Failure(LibraryOpenStatus status, std::string_view format, std::string_view fileName,
-                          std::string_view detail = {}) {
-  std::string message = Format(format, Cp1251ToUtf8(fileName));
-  if (!detail.empty()) {
-    message += "\r\n";
-    message += detail;
-  }
-  message += kCannotStart;
-  return {status, std::move(message)};
+LibraryOpenResult Failure(LibraryOpenStatus status, std::string_view format, std::string_view fileName) {
+  return {status, Format(format, Cp1251ToUtf8(fileName)) + std::string(kCannotStart), std::nullopt};
 }
 
-LibraryOpenResult ArchiveFailure(std::string_view fileName, const ArchiveError& error) {
-  return Failure(LibraryOpenStatus::CannotOpen,
-                 "Не удается открыть файл '%s': он поврежден, сжат или занят другой программой.", fileName,
-                 error.what());
+LibraryOpenResult ArchiveFailure(std::string_view fileName, std::optional<ArchiveError> cause) {
+  return {LibraryOpenStatus::CannotOpen,
+          CannotOpenMessage(fileName, "он поврежден, сжат или занят другой программой"), std::move(cause)};
 }
 
 std::optional<std::int32_t> ParseTotal(std::string_view line) {
@@ -53,6 +45,12 @@ void LoadTotal(const Lines& lines, size_t index, std::int32_t& total) {
 }
 
 }  // namespace
+
+std::string CannotOpenMessage(std::string_view dataFileName, std::string_view reason) {
+  std::string message = "Не удается открыть файл '" + Cp1251ToUtf8(dataFileName) + "': ";
+  message += reason;
+  return message + "." + std::string(kCannotStart);
+}
 
 LibraryOpenResult OpenLibraryArchive(TPAKFile& archive, const std::filesystem::path& programFolder,
                                      std::string_view dataFileName) {
@@ -73,6 +71,10 @@ LibraryOpenResult OpenLibraryArchive(TPAKFile& archive, const std::filesystem::p
   } catch (const ArchiveError& error) {
     archive.CloseAll();
     return ArchiveFailure(dataFileName, error);
+  } catch (const std::exception&) {
+    // Out of memory or the like: the program still says which file it could not open.
+    archive.CloseAll();
+    return ArchiveFailure(dataFileName, std::nullopt);
   }
   if (version == kVersionText) return {};
   archive.CloseAll();

@@ -22,8 +22,14 @@ enum class LibraryOpenStatus {
 struct LibraryOpenResult {
   LibraryOpenStatus Status = LibraryOpenStatus::Opened;
   std::string Message;  // empty when opened; the program ends after showing it
+  // CannotOpen: the archive's error, so that a window can say the reason in its own words
+  // (CannotOpenMessage); Message gives a general one.
+  std::optional<ArchiveError> Cause;
   bool Opened() const { return Status == LibraryOpenStatus::Opened; }
 };
+
+// The message for a library that cannot be opened, with the reason (UTF-8) after a colon.
+std::string CannotOpenMessage(std::string_view dataFileName, std::string_view reason);
 
 // Closes everything the archive object holds, then opens programFolder / dataFileName for
 // reading and writing (others may read) and checks its magic and version. On any failure

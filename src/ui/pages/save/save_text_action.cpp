@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "ui/pages/save/file_dialog.h"
+#include "ui/text/archive_error_text.h"
 #include "ui/text/qt_cp1251.h"
 
 namespace zelvo {
@@ -27,7 +28,10 @@ SaveOutcome SaveTextAction(const AppState& state, const SaveSelection& selection
   if (!dialogs.ConfirmReplace(fileName)) return SaveOutcome::NotWritten;
   const SaveResult result = WriteSavedText(state, selection, *format, target);
   if (!result.Written) {
-    dialogs.ShowError(QString::fromStdString(result.Message));
+    dialogs.ShowError(QString::fromStdString(
+        result.LibraryError
+            ? UnreadableLibraryMessage(ArchiveErrorText(*result.LibraryError, FromCp1251(state.DataFileName)).toStdString())
+            : result.Message));
     return SaveOutcome::NotWritten;
   }
   return SaveOutcome::Written;
