@@ -127,12 +127,16 @@ LibraryLayout ReadLibraryLayout(const fs::path& library) {
   archive_format::CheckHeader(layout.Header, size, library);
   const std::int32_t offset = archive_format::DirectoryOffset(layout.Header);
   const std::int32_t length = archive_format::DirectoryLength(layout.Header);
+  const auto damaged = [&] {
+    return ArchiveError(ArchiveError::Kind::Damaged,
+                        "The library \"" + library.string() + "\" is damaged: its entries do not lie back to back with the directory last");
+  };
+  if (length % kRecordSize != 0 || offset + std::int64_t{length} != size) throw damaged();
   const std::string records = file.ReadAt(offset, static_cast<std::size_t>(length));
-  const archive_format::Directory directory = archive_format::ParseDirectory(records, offset, library);
-  if (length % kRecordSize != 0 || offset + std::int64_t{length} != size || !directory.contiguous) {
-    throw ArchiveError(ArchiveError::Kind::Damaged, "The library \"" + library.string() +
-                                                         "\" is damaged: its entries do not lie back to back with the directory last");
-  }
+  archive_format::Directory directory;
+  archive_format::AppendRecords(directory, records, offset, library);
+  archive_format::FinishDirectory(directory, offset);
+  if (!directory.contiguous) throw damaged();
   layout.Entries.reserve(directory.names.size());
   for (std::size_t i = 0; i < directory.names.size(); ++i) {
     const archive_format::EntrySlot& slot = directory.slots[i];

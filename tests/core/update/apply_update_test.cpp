@@ -108,12 +108,18 @@ TEST_F(ApplyUpdateTest, RefusedFileChangesNothing) {
 // as a crash would. Afterwards the library is either exactly the old one or exactly the new
 // one, opens, and the outcome says which.
 TEST_F(ApplyUpdateTest, FailureOrCrashAtEveryChangeLeavesOldOrNewLibrary) {
+  // A library of some megabytes is written in several pieces, each a change of its own.
+  library_.CloseAll();
+  std::vector<ArchiveEntry> large = test::SmallLibrary();
+  large.push_back({"Images/Big/large.jpg", std::string(9 << 20, 'L')});
+  test::WriteArchive(Library(), large);
+  ASSERT_TRUE(library_.OpenArchive(Library(), OpenMode::ReadWrite));
   const std::string before = test::ReadFile(Library());
   archive_io::ClearFaults();
   ASSERT_EQ(Apply().Status, ApplyStatus::Completed);
   const int changes = archive_io::ChangesCounted();
   const std::string after = test::ReadFile(Library());
-  ASSERT_GE(changes, 6);
+  ASSERT_GE(changes, 8);
   int cases = 0;
   for (const archive_io::FaultKind kind : {archive_io::FaultKind::Fail, archive_io::FaultKind::Crash}) {
     for (int change = 1; change <= changes; ++change) {
