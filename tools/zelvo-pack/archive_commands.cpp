@@ -15,6 +15,7 @@
 #include "core/library/archive/rollback_journal.h"
 #include "core/text/cp1251.h"
 #include "extract_paths.h"
+#include "open_archive.h"
 #include "regular_file.h"
 #include "source_text.h"
 #include "track_encoding.h"
@@ -22,11 +23,6 @@
 namespace zelvo::pack {
 namespace fs = std::filesystem;
 namespace {
-
-void OpenOrFail(TPAKFile& archive, const std::string& file, OpenMode mode) {
-  RequireRegularFile(file);
-  if (!archive.OpenArchive(file, mode)) throw PackError(file + ": not an archive (unknown magic)");
-}
 
 // An entry name typed on the command line, in windows-1251 as the archive holds it.
 std::string EntryNameArg(const std::string& utf8) {

@@ -18,5 +18,7 @@ int DeleteCommand(const Args& args);
 int VerifyCommand(const Args& args);
 int BuildLibraryCommand(const Args& args);
 int SearchCommand(const Args& args);
+int BuildUpdateCommand(const Args& args);
+int ApplyUpdateCommand(const Args& args);
 
 }  // namespace zelvo::pack

@@ -30,6 +30,13 @@ Commands:
   search ARCHIVE --title TEXT|--phrase TEXT [--case] [--key KEY]
                                  the program's title or phrase search; prints artist,
                                  album and track of every text found, tab-separated
+  build-update OLD NEW OUT --date D [--key KEY]
+                                 write an update file that turns library OLD into NEW:
+                                 deletions, covers, descriptions, lists and texts;
+                                 warns about texts that KEY does not decode
+  apply-update LIBRARY UPDATE [--allupdate] [--allversionupdate]
+                                 apply an update file to a library, as the program's
+                                 update window does; messages and progress on stderr
 
 Entry names are given in UTF-8 and stored in windows-1251. KEY defaults to the
 program's text key. Exit codes: 0 success, 1 failure, 2 wrong usage.
@@ -42,7 +49,8 @@ const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
       {"create", CreateCommand}, {"list", ListCommand},     {"cat", CatCommand},
       {"extract", ExtractCommand}, {"add", AddCommand},     {"delete", DeleteCommand},
-      {"verify", VerifyCommand}, {"build-library", BuildLibraryCommand}, {"search", SearchCommand}};
+      {"verify", VerifyCommand}, {"build-library", BuildLibraryCommand}, {"search", SearchCommand},
+      {"build-update", BuildUpdateCommand}, {"apply-update", ApplyUpdateCommand}};
   return commands;
 }
 

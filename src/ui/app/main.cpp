@@ -48,6 +48,7 @@ int RunProgram(QApplication& application, int argc, char** argv) {
   setup.SplashShown = decision.SplashShown;
   setup.ReleaseSplash = [&splash] { splash.reset(); };
   setup.TrayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+  setup.Commands = &platform.Commands();
   zelvo::TMainForm mainForm(setup);
   if (!mainForm.LibraryOpened()) return 1;  // its message has been shown; settings stay as they were
   dialogs.SetMainWindow(&mainForm);

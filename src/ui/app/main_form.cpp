@@ -172,7 +172,6 @@ void TMainForm::CreateMenus() {
   SaveText_Menu->setEnabled(false);
   fileMenu->addSeparator();
   Update_Menu = fileMenu->addAction(ui::MenuIcon(ui::kIconUpdate), "Обновить программу");
-  Update_Menu->setEnabled(false);  // the update window is not built yet
   fileMenu->addSeparator();
   Settings_Menu = fileMenu->addAction(ui::MenuIcon(ui::kIconSettings), "Настройки");
   Statistic_Menu = fileMenu->addAction(ui::MenuIcon(ui::kIconInfo), "Статистика");
@@ -193,6 +192,7 @@ void TMainForm::CreateMenus() {
 
   connect(SaveText_Menu, &QAction::triggered, this, Guarded([this] { SaveFileBtClick(); }));
   connect(Settings_Menu, &QAction::triggered, this, [this] { Settings_MenuClick(); });
+  connect(Update_Menu, &QAction::triggered, this, [this] { Update_MenuClick(); });
   connect(Statistic_Menu, &QAction::triggered, this, [this] { Statistic_MenuClick(); });
   connect(Search_Menu, &QAction::triggered, this, [this] { FindBtClick(); });
   connect(SearchPhrase_Menu, &QAction::triggered, this, [this] { SearchPhrase_MenuClick(); });

@@ -40,6 +40,7 @@ class SettingsStore;
 class VersionCheck;
 struct SaveSelection;
 struct tlist;
+class CommandLine;
 
 // Everything the window needs from outside, so that tests can run it on a library and a
 // settings store of their own and script its dialogs.
@@ -53,6 +54,8 @@ struct MainFormSetup {
   bool TrayAvailable = true;                // false on a desktop without a tray
   // Shows a modal secondary window; null: QDialog::exec. Tests close them at once.
   std::function<void(QDialog&)> RunModal;
+  // The switches -updatefile[path], -allupdate and -allversionupdate; null: none given.
+  const CommandLine* Commands = nullptr;
 };
 
 QColor ToQColor(TColor color);
@@ -153,6 +156,10 @@ class TMainForm : public QMainWindow {
   // A row of the search window (windows-1251 names): shown as the selected track, and saved.
   void ShowSearchResult(const tlist& result);
   void SaveSearchResult(const tlist& result);
+  void Update_MenuClick();
+  // After an update: the catalogue, totals and lists built anew, the artist and album
+  // that were selected selected again (without regard to case) when they still exist.
+  void ReloadAfterUpdate(const QString& artist, const QString& album);
   void Statistic_MenuClick();
   void Exit_MenuClick();
   void CheckVer_MenuClick();

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "core/app/app_state.h"
+#include "platform/system/command_line.h"
 #include "ui/app/main_form.h"
 #include "ui/online/version_check.h"
 #include "ui/pages/view/text_view.h"
@@ -52,6 +53,9 @@ void TMainForm::FirstActivation() {
   ShowLibraryPage();
   if (setup_.SplashShown && setup_.ReleaseSplash) setup_.ReleaseSplash();
   if (state_.ProgramInfo.CheckNewVersion) VersionChecker->StartVersionCheck(false);
+  if (setup_.Commands && setup_.Commands->HasSwitch(kSwitchUpdateFile)) {
+    QTimer::singleShot(0, this, [this] { Update_MenuClick(); });
+  }
 }
 
 void TMainForm::SelectRememberedArtist() {

@@ -37,6 +37,7 @@ TMainForm& MainFormHarness::Open(bool trayAvailable, SaveDialogs* saveDialogs) {
   setup.Messages = &messages_;
   setup.TrayAvailable = trayAvailable;
   setup.TextSaveDialogs = saveDialogs;
+  setup.Commands = commands_;
   setup.RunModal = [this](QDialog& dialog) {
     modalTitles_.push_back(dialog.windowTitle());
     if (modalScript_) modalScript_(dialog);

@@ -23,6 +23,9 @@ class MainFormHarness {
   std::filesystem::path LibraryFile() const { return Folder() / "zelvo.dat"; }
   void WriteStandardLibrary();
 
+  // The command line the next window is started with.
+  void SetCommandLine(const CommandLine* commands) { commands_ = commands; }
+
   // A setting written before the window exists, as an earlier run would have left it.
   void StoreFlag(const char* name, bool on);
 
@@ -58,6 +61,7 @@ class MainFormHarness {
   RecordingDialogs messages_;
   std::vector<QString> modalTitles_;
   std::function<void(QDialog&)> modalScript_;
+  const CommandLine* commands_ = nullptr;
   std::unique_ptr<TMainForm> form_;
 };
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -199,6 +200,11 @@ void SyncFolderOf(const std::filesystem::path& file) {
   ::close(fd);
   // EINVAL: the file system has nothing to sync for folders.
   if (result != 0 && error != EINVAL) Fail("Cannot write the folder", folder, error);
+}
+
+void RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (CountChange() != ChangeVerdict::Go) Fail("Cannot rename", from, kInjectedError);
+  if (::rename(from.c_str(), to.c_str()) != 0) Fail("Cannot rename", from, errno);
 }
 
 }  // namespace zelvo::archive_io

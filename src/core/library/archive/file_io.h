@@ -69,5 +69,8 @@ bool FileExists(const std::filesystem::path& file);
 void RemoveFile(const std::filesystem::path& file);
 // Makes a created or removed name in the file's folder durable.
 void SyncFolderOf(const std::filesystem::path& file);
+// Puts `from` in the place of `to` in one step (both in one folder); durable after
+// SyncFolderOf.
+void RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace zelvo::archive_io

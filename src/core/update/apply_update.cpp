@@ -1,0 +1,93 @@
+#include "core/update/apply_update.h"
+
+#include "core/update/library_plan.h"
+#include "core/update/plan_writer.h"
+
+namespace zelvo::update {
+namespace fs = std::filesystem;
+
+namespace {
+
+ApplyResult FailedWith(const std::string& error) {
+  ApplyResult result;
+  result.Status = ApplyStatus::Failed;
+  result.Error = error;
+  return result;
+}
+
+ApplyResult FailedWith(const ArchiveError& error, const std::string& text) {
+  ApplyResult result = FailedWith(text);
+  result.InUse = error.GetKind() == ArchiveError::Kind::InUse;
+  result.SystemError = error.SystemError();
+  return result;
+}
+
+// The file the new library replaces: through a symbolic link, the file it points to.
+fs::path ReplacedFile(const fs::path& library) {
+  std::error_code error;
+  const fs::path resolved = fs::canonical(library, error);
+  return error ? library : resolved;
+}
+
+// Opens the library object on the new file. The new file's exclusive lock is given up
+// only now, for the shared one the object takes.
+void Reopen(TPAKFile& library, const fs::path& path, archive_io::PosixFile& newFile, ApplyResult& result) {
+  if (newFile.IsOpen()) newFile.TryLockShared();
+  library.CloseAll();
+  try {
+    if (!library.OpenArchive(path, OpenMode::ReadWrite)) throw ArchiveError(ArchiveError::Kind::Damaged, "the new library is not recognised");
+  } catch (const ArchiveError& error) {
+    result.Status = ApplyStatus::Failed;
+    result.Error = std::string("The library was updated but cannot be opened again: ") + error.what();
+    result.SystemError = error.SystemError();
+    result.LibraryReplaced = true;
+    result.LibraryOpen = false;
+  }
+  newFile.Close();
+}
+
+}  // namespace
+
+ApplyResult ApplyUpdate(TPAKFile& library, TPAKFile& updateArchive, const fs::path& updateFile,
+                        const UpdateOptions& options, const ApplyCallbacks& callbacks) {
+  ApplyResult result;
+  result.Check = CheckUpdateFile(updateArchive, library, updateFile, options);
+  if (!result.Check.Passed()) {
+    result.Status = ApplyStatus::Refused;
+    return result;
+  }
+  const fs::path libraryPath = library.ArchiveFileName();
+  archive_io::PosixFile newFile;
+  try {
+    // No other process reads or changes the library from the plan until the new file has
+    // taken its place.
+    const TPAKFile::ExclusiveChange exclusive = library.LockForChange();
+    LibraryLayout layout = ReadLibraryLayout(libraryPath);
+    LibraryPlan plan(std::move(layout.Entries));
+    const bool completed = WalkUpdate(updateArchive, plan, callbacks.Steps) == WalkEnd::Completed;
+    FinishPlan(plan, result.Check.Date, completed);
+    result.Status = completed ? ApplyStatus::Completed : ApplyStatus::Cancelled;
+    if (callbacks.OnWriting) callbacks.OnWriting(!completed);
+    newFile = WriteAndReplace(layout.Header, plan.Result(),
+                              {ReplacedFile(libraryPath), updateArchive.ArchiveFileName(), &plan.MemoryPieces()},
+                              callbacks.OnWriteProgress);
+  } catch (const NoSpaceError& error) {
+    result = FailedWith(error, error.what());
+    result.NoSpace = true;
+    result.SpaceNeeded = error.Needed;
+    result.SpaceAvailable = error.Available;
+  } catch (const NotDurableError& error) {
+    result = FailedWith(error, std::string("The library was updated, but the change may not survive a power loss: ") +
+                                   error.what());
+    result.LibraryReplaced = true;
+  } catch (const PlanError& error) {
+    result = FailedWith(std::string("The update cannot be applied: ") + error.what() + ". The library is unchanged.");
+  } catch (const ArchiveError& error) {
+    result = FailedWith(error, std::string(error.what()) + ". The library is unchanged.");
+  }
+  updateArchive.CloseAll();
+  if (result.Status != ApplyStatus::Failed || result.LibraryReplaced) Reopen(library, libraryPath, newFile, result);
+  return result;
+}
+
+}  // namespace zelvo::update

@@ -1,0 +1,53 @@
+#pragma once
+// Applying an update file to the library: the file is checked, its steps are run over the
+// library's directory as a plan, the counts and the applied-update record are added, and
+// the resulting library is written once beside the old one and renamed over it. The
+// library object is then opened again on the new file. A failure anywhere before the
+// rename leaves the library exactly as it was.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/library/archive/pak_file.h"
+#include "core/update/update_check.h"
+#include "core/update/update_walk.h"
+
+namespace zelvo::update {
+
+struct ApplyCallbacks {
+  WalkCallbacks Steps;
+  // The steps are done (cancelled: true when they stopped at a check point); the library is
+  // being written now, which cannot be cancelled.
+  std::function<void(bool cancelled)> OnWriting;
+  std::function<void(std::int64_t written, std::int64_t total)> OnWriteProgress;
+};
+
+enum class ApplyStatus {
+  Completed,  // every step applied; "score" and the record "update/" + date written
+  Cancelled,  // the steps up to the check point applied, "score" rewritten, no record
+  Refused,    // the check failed (Check says why); nothing changed
+  Failed,     // reading or writing failed (Error says why)
+};
+
+struct ApplyResult {
+  ApplyStatus Status = ApplyStatus::Completed;
+  CheckResult Check;
+  std::string Error;  // English, naming the file and the reason
+  bool InUse = false;    // another process has the library open
+  int SystemError = 0;   // errno of the failed call, when one failed
+  bool NoSpace = false;
+  std::int64_t SpaceNeeded = 0;
+  std::int64_t SpaceAvailable = 0;
+  // Failed after the new library was put in place (its folder could not be synced, or it
+  // could not be opened again); otherwise a failure left the library as it was.
+  bool LibraryReplaced = false;
+  bool LibraryOpen = true;  // false when the library object could not be opened again
+};
+
+// `library` is the library archive, open for reading and writing; `updateArchive` the
+// update window's own archive object, closed at the end.
+ApplyResult ApplyUpdate(TPAKFile& library, TPAKFile& updateArchive, const std::filesystem::path& updateFile,
+                        const UpdateOptions& options, const ApplyCallbacks& callbacks);
+
+}  // namespace zelvo::update

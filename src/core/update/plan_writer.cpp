@@ -1,0 +1,192 @@
+#include "core/update/plan_writer.h"
+
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "core/library/archive/archive_format.h"
+
+namespace zelvo::update {
+namespace fs = std::filesystem;
+using archive_format::kHeaderSize;
+using archive_format::kRecordSize;
+using archive_io::PosixFile;
+
+namespace {
+
+constexpr std::size_t kPieceSize = std::size_t{4} << 20;
+
+std::string Megabytes(std::int64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
+
+std::int64_t FreeSpaceOf(const fs::path& folder) {
+  struct statvfs info {};
+  if (::statvfs(folder.c_str(), &info) != 0) return INT64_MAX;  // unknown: the writes will tell
+  return static_cast<std::int64_t>(info.f_bavail) * static_cast<std::int64_t>(info.f_frsize);
+}
+
+fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
+
+// Gathers the output in pieces of kPieceSize and writes each piece once.
+class PieceWriter {
+ public:
+  PieceWriter(PosixFile& out, std::int64_t total, const std::function<void(std::int64_t, std::int64_t)>& onProgress)
+      : out_(out), total_(total), onProgress_(onProgress) {
+    buffer_.reserve(kPieceSize);
+  }
+
+  void Append(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const std::size_t room = kPieceSize - buffer_.size();
+      buffer_.append(bytes.substr(0, room));
+      bytes.remove_prefix(std::min(room, bytes.size()));
+      if (buffer_.size() == kPieceSize) Flush();
+    }
+  }
+
+  // Copies `length` bytes at `offset` of `source` through the buffer.
+  void Copy(const PosixFile& source, std::int64_t offset, std::int64_t length) {
+    while (length > 0) {
+      if (buffer_.size() == kPieceSize) Flush();
+      const auto count = static_cast<std::size_t>(std::min<std::int64_t>(length, kPieceSize - buffer_.size()));
+      const std::size_t at = buffer_.size();
+      buffer_.resize(at + count);
+      source.ReadInto(offset, buffer_.data() + at, count);
+      offset += static_cast<std::int64_t>(count);
+      length -= static_cast<std::int64_t>(count);
+    }
+  }
+
+  void Flush() {
+    out_.WriteAt(written_, buffer_);
+    written_ += static_cast<std::int64_t>(buffer_.size());
+    buffer_.clear();
+    if (onProgress_) onProgress_(written_, total_);
+  }
+
+ private:
+  PosixFile& out_;
+  std::int64_t total_;
+  const std::function<void(std::int64_t, std::int64_t)>& onProgress_;
+  std::string buffer_;
+  std::int64_t written_ = 0;
+};
+
+std::int64_t ResultSize(const std::vector<const PlannedEntry*>& entries) {
+  std::int64_t size = kHeaderSize;
+  for (const PlannedEntry* entry : entries) size += entry->Data.Length + kRecordSize;
+  return size;
+}
+
+void WriteResult(PosixFile& out, const std::string& libraryHeader, const std::vector<const PlannedEntry*>& entries,
+                 const PlanSources& sources, std::int64_t total,
+                 const std::function<void(std::int64_t, std::int64_t)>& onProgress) {
+  const PosixFile library(sources.Library, PosixFile::Access::Read);
+  const PosixFile update = sources.Update.empty() ? PosixFile() : PosixFile(sources.Update, PosixFile::Access::Read);
+  PieceWriter writer(out, total, onProgress);
+  std::string header = libraryHeader;
+  const std::int64_t directoryLength = static_cast<std::int64_t>(entries.size()) * kRecordSize;
+  archive_format::SetDirectory(header, static_cast<std::int32_t>(total - directoryLength),
+                               static_cast<std::int32_t>(directoryLength));
+  writer.Append(header);
+  for (const PlannedEntry* entry : entries) {
+    const DataRef& data = entry->Data;
+    switch (data.Source) {
+      case DataSource::Library: writer.Copy(library, data.Offset, data.Length); break;
+      case DataSource::Update: writer.Copy(update, data.Offset, data.Length); break;
+      case DataSource::Memory: writer.Append(sources.Memory->at(static_cast<std::size_t>(data.Offset))); break;
+    }
+  }
+  std::int64_t offset = kHeaderSize;
+  for (const PlannedEntry* entry : entries) {
+    std::string record = entry->LibraryRecord.empty()
+                             ? archive_format::EncodeRecord(entry->Name, 0, entry->Data.Length)
+                             : entry->LibraryRecord;
+    archive_format::PutInt32(record.data() + archive_format::kNameFieldSize, static_cast<std::int32_t>(offset));
+    writer.Append(record);
+    offset += entry->Data.Length;
+  }
+  writer.Flush();
+}
+
+}  // namespace
+
+NoSpaceError::NoSpaceError(std::int64_t needed, std::int64_t available)
+    : ArchiveError(Kind::SystemCall, "Not enough free space for the updated library: " + Megabytes(needed) + " needed, " +
+                   Megabytes(available) + " free. The library is unchanged.",
+                   ENOSPC),
+      Needed(needed),
+      Available(available) {}
+
+LibraryLayout ReadLibraryLayout(const fs::path& library) {
+  const PosixFile file(library, PosixFile::Access::Read);
+  const std::int64_t size = file.Size();
+  if (size < kHeaderSize) throw ArchiveError(ArchiveError::Kind::Damaged, "The library \"" + library.string() + "\" is too short");
+  LibraryLayout layout;
+  layout.Header = file.ReadAt(0, kHeaderSize);
+  archive_format::CheckHeader(layout.Header, size, library);
+  const std::int32_t offset = archive_format::DirectoryOffset(layout.Header);
+  const std::int32_t length = archive_format::DirectoryLength(layout.Header);
+  const auto damaged = [&] {
+    return ArchiveError(ArchiveError::Kind::Damaged,
+                        "The library \"" + library.string() + "\" is damaged: its entries do not lie back to back with the directory last");
+  };
+  if (length % kRecordSize != 0 || offset + std::int64_t{length} != size) throw damaged();
+  const std::string records = file.ReadAt(offset, static_cast<std::size_t>(length));
+  archive_format::Directory directory;
+  archive_format::AppendRecords(directory, records, offset, library);
+  archive_format::FinishDirectory(directory, offset);
+  if (!directory.contiguous) throw damaged();
+  layout.Entries.reserve(directory.names.size());
+  for (std::size_t i = 0; i < directory.names.size(); ++i) {
+    const archive_format::EntrySlot& slot = directory.slots[i];
+    layout.Entries.push_back({directory.names[i], records.substr(i * kRecordSize, kRecordSize),
+                              {DataSource::Library, slot.offset, slot.length}});
+  }
+  return layout;
+}
+
+fs::path PendingFileFor(const fs::path& library) {
+  fs::path pending = library;
+  pending += ".update-pending";
+  return pending;
+}
+
+PosixFile WriteAndReplace(const std::string& header, const std::vector<const PlannedEntry*>& entries,
+                          const PlanSources& sources,
+                          const std::function<void(std::int64_t, std::int64_t)>& onProgress) {
+  const fs::path& target = sources.Library;
+  const fs::path pending = PendingFileFor(target);
+  // A file left by an interrupted application is ours; it must not count as used space.
+  archive_io::RemoveFile(pending);
+  const std::int64_t total = ResultSize(entries);
+  if (total > INT32_MAX) throw ArchiveError(ArchiveError::Kind::Refused, "The updated library would grow past 2 GB. The library is unchanged.");
+  if (const std::int64_t available = FreeSpaceOf(FolderOf(target)); available < total) {
+    throw NoSpaceError(total, available);
+  }
+  PosixFile out(pending, PosixFile::Access::CreateTruncate);
+  try {
+    out.TryLockExclusive();
+    std::error_code ignored;
+    fs::permissions(pending, fs::status(target).permissions(), ignored);
+    WriteResult(out, header, entries, sources, total, onProgress);
+    out.Sync();
+    archive_io::RenameFile(pending, target);
+  } catch (const ArchiveError&) {
+    out.Close();
+    try {
+      archive_io::RemoveFile(pending);
+    } catch (const ArchiveError&) {
+      // Left for the next application to remove; the library itself is untouched.
+    }
+    throw;
+  }
+  try {
+    archive_io::SyncFolderOf(target);
+  } catch (const ArchiveError& error) {
+    throw NotDurableError(error, error.what());
+  }
+  return out;
+}
+
+}  // namespace zelvo::update

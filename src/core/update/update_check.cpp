@@ -1,0 +1,119 @@
+#include "core/update/update_check.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "core/update/library_plan.h"
+#include "core/update/update_walk.h"
+
+namespace zelvo::update {
+namespace {
+
+CheckResult Refused(CheckStatus status, std::string detail = {}) {
+  CheckResult result;
+  result.Status = status;
+  result.Detail = std::move(detail);
+  return result;
+}
+
+// 0 when the file can be opened for reading; the system's error number otherwise.
+int OpenError(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  ::close(fd);
+  return 0;
+}
+
+// Runs the steps over the library's names, so that an update that would fail half way is
+// refused before anything changes.
+void TryPlan(const TPAKFile& update, const TPAKFile& library) {
+  std::vector<PlannedEntry> entries;
+  entries.reserve(static_cast<std::size_t>(library.EntryCount()));
+  for (int i = 0; i < library.EntryCount(); ++i) {
+    const EntryRecord record = library.Record(i);
+    entries.push_back({record.Name, {}, {DataSource::Library, record.Offset, record.Length}});
+  }
+  LibraryPlan plan(std::move(entries));
+  WalkUpdate(update, plan, {});
+}
+
+std::string ContentProblem(const TPAKFile& update, const TPAKFile& library, const std::string& date,
+                           UpdateSummary& summary) {
+  if (!IsAcceptableDate(date)) return "the update date holds a character that a name must not hold";
+  const std::optional<Lines> score = EntryLines(update, kScoreEntry);
+  if (!score) return "the entry \"score\" is missing";
+  const std::optional<Score> counts = ParseScore(*score);
+  if (!counts) return "the entry \"score\" does not hold three numbers";
+  const std::optional<Lines> deletions = EntryLines(update, kDeleteEntry);
+  if (!deletions) return "the entry \"delete\" is missing";
+  try {
+    TryPlan(update, library);
+  } catch (const PlanError& error) {
+    return error.what();
+  }
+  summary.Counts = *counts;
+  summary.RootInfo = update.HasEntry(kRootInfoEntry);
+  summary.ProgressMax = counts->TextCount + (summary.RootInfo ? 1 : 0) +
+                        static_cast<int>(ListArchiveDir(update, kImagesFolder, "file").size()) +
+                        static_cast<int>(ListArchiveDir(update, kBigImagesFolder, "file").size()) +
+                        static_cast<int>(deletions->size());
+  return {};
+}
+
+CheckResult CheckOpened(TPAKFile& updateArchive, const TPAKFile& library, const std::filesystem::path& file,
+                        const UpdateOptions& options) {
+  const std::vector<std::string> records = ListArchiveDir(library, kRecordsFolder, "file");
+  updateArchive.CloseAll();
+  if (file.empty()) return Refused(CheckStatus::NoFileName);
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return Refused(CheckStatus::FileNotFound);
+  if (const int error = OpenError(file); error != 0) {
+    CheckResult result = Refused(CheckStatus::CannotRead);
+    result.Errno = error;
+    return result;
+  }
+  if (info.st_size == 0) return Refused(CheckStatus::Damaged, "the file is empty");
+  try {
+    if (!updateArchive.OpenArchive(file, OpenMode::ReadOnly)) return Refused(CheckStatus::Damaged, "not an archive");
+    if (!updateArchive.HasEntry(kUpdateMarkEntry)) return Refused(CheckStatus::NotUpdate);
+    if (!options.AllVersionUpdate && FirstLine(updateArchive, kVersionEntry) != std::string(kFormatVersion)) {
+      return Refused(CheckStatus::WrongVersion);
+    }
+    CheckResult result;
+    result.Date = FirstLine(updateArchive, kDateEntry).value_or("");
+    if (!options.AllUpdate && std::find(records.begin(), records.end(), result.Date) != records.end()) {
+      result.Status = CheckStatus::AlreadyApplied;
+      return result;
+    }
+    if (result.Date.empty()) return Refused(CheckStatus::Damaged, "the update date is missing");
+    if (std::string problem = ContentProblem(updateArchive, library, result.Date, result.Summary); !problem.empty()) {
+      result.Status = CheckStatus::Damaged;
+      result.Detail = std::move(problem);
+    }
+    return result;
+  } catch (const ArchiveError& error) {
+    if (error.GetKind() == ArchiveError::Kind::SystemCall || error.GetKind() == ArchiveError::Kind::InUse) {
+      // The file cannot be read (an error of the disk, or a writer holds it): not damaged.
+      CheckResult result = Refused(CheckStatus::CannotRead, error.what());
+      result.Errno = error.SystemError();
+      return result;
+    }
+    return Refused(CheckStatus::Damaged, error.what());
+  }
+}
+
+}  // namespace
+
+CheckResult CheckUpdateFile(TPAKFile& updateArchive, const TPAKFile& library, const std::filesystem::path& file,
+                            const UpdateOptions& options) {
+  CheckResult result = CheckOpened(updateArchive, library, file, options);
+  // Only a file that passed stays open: a refused one must not stay locked.
+  if (!result.Passed()) updateArchive.CloseAll();
+  return result;
+}
+
+}  // namespace zelvo::update

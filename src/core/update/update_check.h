@@ -1,0 +1,56 @@
+#pragma once
+// The check of an update file before it is summarised or applied. Every refusal leaves the
+// library as it is; the update window and zelvo-pack word the statuses for their users.
+#include <filesystem>
+#include <string>
+
+#include "core/library/archive/pak_file.h"
+#include "core/update/update_file.h"
+
+namespace zelvo::update {
+
+struct UpdateOptions {
+  bool AllUpdate = false;         // accept an update that was applied already
+  bool AllVersionUpdate = false;  // accept any format version
+};
+
+enum class CheckStatus {
+  Passed,
+  NoFileName,      // no file named
+  FileNotFound,    // no such file, or not a regular file
+  CannotRead,      // the file exists but cannot be opened for reading (Errno says why)
+  Damaged,         // not an archive, or an update that cannot be applied (Detail says why)
+  NotUpdate,       // an archive without the entry "update"
+  WrongVersion,    // "version" missing or its first line not "2.1"
+  AlreadyApplied,  // the library holds the record of this update date
+};
+
+// What the summary of a file shows and the range the progress runs through: one step per
+// line of "delete", per cover, per large cover, for "Text/info", and per track text (the
+// third line of "score" standing for their number).
+struct UpdateSummary {
+  Score Counts;
+  bool RootInfo = false;
+  int ProgressMax = 0;
+};
+
+struct CheckResult {
+  CheckStatus Status = CheckStatus::Passed;
+  std::string Date;    // the update date (windows-1251) once read
+  std::string Detail;  // for Damaged: what is wrong, in English, for logs and the tool
+  int Errno = 0;       // for CannotRead
+  UpdateSummary Summary;
+  bool Passed() const { return Status == CheckStatus::Passed; }
+};
+
+// Opens `file` in `updateArchive` (closing what it held), read-only, and checks it against
+// the library's applied-update records. A file that passes stays open there. Besides the
+// format checks, a file is refused as damaged when its date could name anything but an
+// entry, when "score" or "delete" is missing or "score" is not three numbers, and when
+// applying it would fail half way (an entry it lists but does not hold, a name that does
+// not fit a record): the steps are run over the library's directory first, changing
+// nothing.
+CheckResult CheckUpdateFile(TPAKFile& updateArchive, const TPAKFile& library, const std::filesystem::path& file,
+                            const UpdateOptions& options);
+
+}  // namespace zelvo::update

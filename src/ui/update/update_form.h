@@ -1,0 +1,129 @@
+#pragma once
+// The update window: the user names an update file, the window checks it and writes its
+// summary into the update log, and "Обновить" applies it to the library. The application
+// runs on a worker thread, so the window keeps repainting and "Отмена" stays usable; the
+// worker reports its steps back to this thread.
+#include <QDialog>
+#include <QFont>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "core/library/archive/pak_file.h"
+#include "core/update/apply_update.h"
+#include "platform/startup/platform_services.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace zelvo {
+
+struct AppState;
+class ReadOnlyTextMenu;
+
+// What the window needs from the program.
+struct UpdateFormSetup {
+  AppState* State = nullptr;  // PakFile is the library the update is applied to
+  MessageDialog* Messages = nullptr;
+  update::UpdateOptions Options;  // -allupdate, -allversionupdate
+  // -updatefile[path]: the file checked when the window is first shown.
+  std::optional<QString> CommandLineFile;
+  // The texts of the main window's artist and album boxes.
+  std::function<std::pair<QString, QString>()> CurrentSelection;
+  // Reloads the main window and selects the artist and album again when they exist.
+  std::function<void(const QString& artist, const QString& album)> ReloadLibrary;
+  // The file chosen in the open dialog; empty when cancelled. Null: the real dialog.
+  std::function<QString()> ChooseFile;
+};
+
+class TUpdateForm : public QDialog {
+  Q_OBJECT
+ public:
+  enum class RunState { Idle, Running, CancelRequested, Finished };
+
+  TUpdateForm(const UpdateFormSetup& setup, QWidget* owner);
+  ~TUpdateForm() override;
+
+  QGroupBox* Group1 = nullptr;
+  QLineEdit* UDTEd = nullptr;
+  QPushButton* Browse = nullptr;
+  QLabel* Lbl = nullptr;
+  QProgressBar* ProgressBar = nullptr;
+  QGroupBox* Group2 = nullptr;
+  QPlainTextEdit* Stat = nullptr;
+  QLabel* Label1 = nullptr;
+  QPushButton* UpdateBT = nullptr;
+  QPushButton* CancelUpdate = nullptr;
+  QMenu* UDTEd_Menu = nullptr;
+  QAction* Cut_EditMenu = nullptr;
+  QAction* Copy_ArtistMenu = nullptr;
+  QAction* Paste_ArtistMenu = nullptr;
+  QAction* Delete_EditMenu = nullptr;
+  ReadOnlyTextMenu* Stat_Menu = nullptr;
+
+  RunState State() const { return runState_; }
+
+  bool CheckUpdateFile(bool summary);
+  void LogUpdateMessage(const QString& text, MessageKind kind);
+
+  // Handlers.
+  void FormActivate();
+  void UDTEdChange();
+  void UDTEdKeyPress();
+  void BrowseClick();
+  void UDTEd_MenuPopup();
+  void UpdateBTClick();
+  void CancelUpdateClick();
+  void Label1Click();
+  void Stat_MenuPopup();
+
+ signals:
+  // The application has ended and the window is back to Idle.
+  void UpdateFinished();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateControls();
+  void CreateMenus();
+  void SetStatisticsShown(bool shown);
+  void AddLogLine(const QString& line);
+  // Lbl's text, in a smaller bold font when the long ones would not fit its width.
+  void SetStatusLine(const QString& text);
+  void WriteSummary(const update::CheckResult& check);
+  void EnterState(RunState state);
+  void StartApplication();
+  void ShowEvent(const update::UpdateEvent& event);
+  void FinishUpdate(const update::ApplyResult& result);
+  std::filesystem::path FilePath() const;
+
+  UpdateFormSetup setup_;
+  AppState& state_;
+  TPAKFile updateArchive_;
+  RunState runState_ = RunState::Idle;
+  bool activated_ = false;
+  bool summaryDone_ = false;
+  std::string updateDate_;
+  QString rememberedArtist_;
+  QString rememberedAlbum_;
+  std::atomic<bool> cancel_ = false;
+  std::thread worker_;
+  QFont statusFont_;
+};
+
+}  // namespace zelvo

@@ -1,0 +1,257 @@
+// The update window on a main window and a library of their own: its controls and sizes,
+// the check of a named file with its log and dialogs, and an application from the button
+// to the reloaded main window, completed and cancelled.
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "core/app/app_state.h"
+#include "core/text/cp1251.h"
+#include "main_form_harness.h"
+#include "platform/system/command_line.h"
+#include "support/archive_bytes.h"
+#include "ui/app/text_list_box.h"
+#include "ui/update/update_form.h"
+
+using zelvo::MessageKind;
+using zelvo::TUpdateForm;
+using zelvo::test::MainFormHarness;
+
+namespace {
+
+// An update file with the required entries, then `extra` (names in UTF-8).
+void WriteUpdate(const std::filesystem::path& file, const std::string& deletions,
+                 const std::vector<std::pair<std::string, std::string>>& extra) {
+  std::vector<zelvo::test::ArchiveEntry> entries = {{"update", ""},
+                                                     {"version", "2.1\r\n"},
+                                                     {"date", "2024-05-01\r\n"},
+                                                     {"score", "2\r\n2\r\n2\r\n"},
+                                                     {"delete", zelvo::Utf8ToCp1251(deletions)}};
+  for (const auto& [name, data] : extra) entries.push_back({zelvo::Utf8ToCp1251(name), data});
+  zelvo::test::WriteArchive(file, entries);
+}
+
+}  // namespace
+
+class UpdateFormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+  void WindowStartsIdleAndSmall();
+  void StatisticsLinkShowsAndHidesTheLog();
+  void EnterWithoutAFileNameIsAnError();
+  void CommandLineFileIsCheckedOnceWithItsSummary();
+  void ApplicationReloadsTheMainWindowAndSelectsAgain();
+  void RememberedArtistGoneLeavesTheListsEmpty();
+  void ClosingWhileRunningOnlyCancels();
+  void UpdateFileSwitchOpensTheWindowOnceAtStart();
+
+ private:
+  TUpdateForm& OpenForm(std::optional<QString> commandLineFile = std::nullopt);
+  void RunToEnd();
+  QString Update() const { return QString::fromStdString((harness_->Folder() / "u.udt").string()); }
+
+  std::unique_ptr<MainFormHarness> harness_;
+  std::unique_ptr<TUpdateForm> form_;
+};
+
+void UpdateFormTest::init() {
+  harness_ = std::make_unique<MainFormHarness>();
+  harness_->WriteStandardLibrary();
+  harness_->OpenShown();
+}
+
+void UpdateFormTest::cleanup() {
+  form_.reset();
+  harness_.reset();
+}
+
+TUpdateForm& UpdateFormTest::OpenForm(std::optional<QString> commandLineFile) {
+  zelvo::UpdateFormSetup setup;
+  setup.State = &harness_->State();
+  setup.Messages = &harness_->Messages();
+  setup.CommandLineFile = commandLineFile;
+  zelvo::TMainForm& main = harness_->Form();
+  setup.CurrentSelection = [&main] { return std::pair(main.Artist->currentText(), main.Album->currentText()); };
+  setup.ReloadLibrary = [&main](const QString& artist, const QString& album) { main.ReloadAfterUpdate(artist, album); };
+  form_ = std::make_unique<TUpdateForm>(setup, &main);
+  return *form_;
+}
+
+void UpdateFormTest::RunToEnd() {
+  QSignalSpy finished(form_.get(), &TUpdateForm::UpdateFinished);
+  form_->UpdateBTClick();
+  QVERIFY(finished.count() == 1 || finished.wait(60000));
+  QCOMPARE(form_->State(), TUpdateForm::RunState::Idle);
+}
+
+void UpdateFormTest::WindowStartsIdleAndSmall() {
+  TUpdateForm& form = OpenForm();
+  QCOMPARE(form.windowTitle(), QString("Обновление программы"));
+  QCOMPARE(form.size(), QSize(340, 162));
+  QCOMPARE(form.minimumSize(), QSize(340, 162));
+  QCOMPARE(form.maximumSize(), QSize(340, 162));
+  QCOMPARE(form.Group1->title(), QString("Открыть файл обновления"));
+  QCOMPARE(form.Browse->text(), QString("Обзор"));
+  QCOMPARE(form.Lbl->text(), QString("Откройте UDT-файл для обновления программы"));
+  QVERIFY(form.Lbl->font().bold());
+  QVERIFY(!form.UpdateBT->isEnabled());
+  QCOMPARE(form.CancelUpdate->text(), QString("Закрыть"));
+  QVERIFY(form.Label1->font().underline());
+  QCOMPARE(form.Label1->cursor().shape(), Qt::PointingHandCursor);
+  QVERIFY(form.Group2->isHidden());
+
+  form.UDTEd->setText("x.udt");
+  QVERIFY(form.UpdateBT->isEnabled());
+  form.UDTEd->clear();
+  QVERIFY(!form.UpdateBT->isEnabled());
+
+  form.UDTEd->setText("some text");
+  form.UDTEd->setSelection(0, 4);
+  form.UDTEd_MenuPopup();
+  QVERIFY(form.Cut_EditMenu->isEnabled() && form.Copy_ArtistMenu->isEnabled() && form.Delete_EditMenu->isEnabled());
+  form.UDTEd->deselect();
+  form.UDTEd_MenuPopup();
+  QVERIFY(!form.Cut_EditMenu->isEnabled() && !form.Copy_ArtistMenu->isEnabled() && !form.Delete_EditMenu->isEnabled());
+  QVERIFY(form.Paste_ArtistMenu->isEnabled());
+}
+
+void UpdateFormTest::StatisticsLinkShowsAndHidesTheLog() {
+  TUpdateForm& form = OpenForm();
+  form.show();
+  form.Label1Click();
+  QVERIFY(form.Group2->isVisible());
+  QCOMPARE(form.size(), QSize(340, 340));
+  QCOMPARE(form.minimumSize(), QSize(340, 300));
+  QCOMPARE(form.Group2->size(), QSize(318, 173));
+  QCOMPARE(form.Label1->text(), QString("Убрать статистику"));
+  form.Label1Click();
+  QVERIFY(form.Group2->isHidden());
+  QCOMPARE(form.size(), QSize(340, 162));
+  QCOMPARE(form.Label1->text(), QString("Показать статистику"));
+}
+
+void UpdateFormTest::EnterWithoutAFileNameIsAnError() {
+  TUpdateForm& form = OpenForm();
+  QTest::keyClick(form.UDTEd, Qt::Key_Return);
+  const auto& messages = harness_->Messages().Messages;
+  QCOMPARE(messages.size(), std::size_t{1});
+  QCOMPARE(messages[0].Title, QString("Ошибка!"));
+  QCOMPARE(messages[0].Text, QString("Ошибка: Выберите файл обновления"));
+  QVERIFY(QRegularExpression("^\\[\\d{1,2}:\\d\\d:\\d\\d\\] Ошибка: Выберите файл обновления$")
+              .match(form.Stat->toPlainText())
+              .hasMatch());
+}
+
+void UpdateFormTest::CommandLineFileIsCheckedOnceWithItsSummary() {
+  WriteUpdate(harness_->Folder() / "u.udt", "a\r\nb\r\n", {{"Images/c.jpg", "c"}, {"Text/info", "w"}});
+  TUpdateForm& form = OpenForm(Update());
+  form.show();
+  QTRY_COMPARE(form.UDTEd->text(), Update());
+  const QString log = form.Stat->toPlainText();
+  QVERIFY2(log.contains("] Файл открыт...\n"), qPrintable(log));
+  QVERIFY(log.contains("] Информация о файле (2024-05-01):\n" + QString(30, ' ') + "Исполнителей: 2\n"));
+  QVERIFY(log.contains(QString(30, ' ') + "Текстов: 2"));
+  QCOMPARE(form.Lbl->text(), QString("Нажмите \"Обновить\", для обновления программы"));
+  QCOMPARE(form.ProgressBar->maximum(), 2 + 1 + 1 + 2);  // texts, welcome text, cover, deletions
+  form.FormActivate();
+  QCOMPARE(form.Stat->toPlainText(), log);
+  QVERIFY(harness_->Messages().Messages.empty());
+}
+
+void UpdateFormTest::ApplicationReloadsTheMainWindowAndSelectsAgain() {
+  harness_->ChooseArtist("Solo");
+  harness_->Form().Artist->setEditText("SOLO");  // the remembered text differs in case
+  WriteUpdate(harness_->Folder() / "u.udt", "",
+              {{"Text/Solo/Single/Two.zelvo", "two"}, {"Text/Новый/Альбом/Песня.zelvo", "p"}});
+  TUpdateForm& form = OpenForm();
+  form.UDTEd->setText(Update());
+  RunToEnd();
+  const auto& messages = harness_->Messages().Messages;
+  QCOMPARE(messages.back().Text, QString("Программа успешно обновлена!"));
+  QCOMPARE(messages.back().Kind, MessageKind::Information);
+  QCOMPARE(form.Lbl->text(), QString("Программа успешно обновлена!"));
+  QVERIFY(form.Stat->toPlainText().contains("] Добавлено: Solo - Two (Single)"));
+  QVERIFY(form.Stat->toPlainText().contains("] Добавлено: Новый - Песня (Альбом)"));
+  QCOMPARE(form.ProgressBar->value(), form.ProgressBar->maximum());
+  QCOMPARE(form.CancelUpdate->text(), QString("Закрыть"));
+  QVERIFY(form.UDTEd->isEnabled() && form.UpdateBT->isEnabled());
+
+  zelvo::TMainForm& main = harness_->Form();
+  QCOMPARE(main.Artist->currentText(), QString("Solo"));
+  QCOMPARE(main.Album->currentText(), QString("Single"));
+  QVERIFY(harness_->TrackItems().contains("Two"));
+  QVERIFY(harness_->ArtistItems().contains("Новый"));
+  QCOMPARE(harness_->State().TextsTotal, 10);  // counted anew: 8 before, 2 added
+  QCOMPARE(main.StatusCount->text(), QString("10"));
+
+  // The same file again: refused as applied, the library as it is.
+  form.UpdateBTClick();
+  QTRY_COMPARE(form.State(), TUpdateForm::RunState::Idle);
+  QCOMPARE(messages.back().Text, QString("Программа уже была обновлена этим файлом обновления \"2024-05-01\""));
+}
+
+void UpdateFormTest::RememberedArtistGoneLeavesTheListsEmpty() {
+  harness_->ChooseArtist("Solo");
+  WriteUpdate(harness_->Folder() / "u.udt", "Text/Solo/Single/info\r\nText/Solo/Single/One.zelvo\r\n", {});
+  TUpdateForm& form = OpenForm();
+  form.UDTEd->setText(Update());
+  RunToEnd();
+  zelvo::TMainForm& main = harness_->Form();
+  QVERIFY(!harness_->ArtistItems().contains("Solo"));
+  QCOMPARE(main.Artist->currentIndex(), -1);
+  QCOMPARE(main.Album->count(), 0);
+  QVERIFY(harness_->TrackItems().isEmpty());
+}
+
+void UpdateFormTest::ClosingWhileRunningOnlyCancels() {
+  std::string deletions;
+  for (int i = 0; i < 20000; ++i) deletions += "Text/none/" + std::to_string(i) + "\r\n";
+  WriteUpdate(harness_->Folder() / "u.udt", deletions, {{"Text/Solo/Single/Two.zelvo", "two"}});
+  TUpdateForm& form = OpenForm();
+  form.show();
+  form.UDTEd->setText(Update());
+  QSignalSpy finished(&form, &TUpdateForm::UpdateFinished);
+  form.UpdateBTClick();
+  QCOMPARE(form.State(), TUpdateForm::RunState::Running);
+  QCOMPARE(form.CancelUpdate->text(), QString("Отмена"));
+  QVERIFY(!form.UDTEd->isEnabled() && !form.Browse->isEnabled() && !form.UpdateBT->isEnabled());
+  QVERIFY(!form.close());
+  QVERIFY(form.isVisible());
+  QCOMPARE(form.State(), TUpdateForm::RunState::CancelRequested);
+  QVERIFY(!form.CancelUpdate->isEnabled());
+  QVERIFY(finished.wait(60000));
+  const auto& messages = harness_->Messages().Messages;
+  QCOMPARE(messages.back().Text,
+           QString("Обновление отменено пользователем.\r\nПрограмма обновлена не полностью и может работать некорректно"));
+  QCOMPARE(form.Lbl->text(), QString("Обновление отменено пользователем"));
+  QCOMPARE(form.ProgressBar->value(), form.ProgressBar->maximum());
+  QVERIFY(!harness_->State().PakFile.HasEntry("update/2024-05-01"));
+  QVERIFY(!harness_->State().PakFile.HasEntry("Text/Solo/Single/Two.zelvo"));
+  QVERIFY(form.isVisible());
+  QVERIFY(form.close());
+}
+
+void UpdateFormTest::UpdateFileSwitchOpensTheWindowOnceAtStart() {
+  const zelvo::CommandLine commands(std::vector<std::string>{"zelvo", "-updatefile[/tmp/u.udt]"}, "zelvo");
+  harness_->SetCommandLine(&commands);
+  harness_->OpenShown();
+  QTRY_COMPARE(harness_->ModalTitles().size(), std::size_t{1});
+  QCOMPARE(harness_->ModalTitles()[0], QString("Обновление программы"));
+  harness_->Form().FirstActivation();
+  QCoreApplication::processEvents();
+  QCOMPARE(harness_->ModalTitles().size(), std::size_t{1});
+  QVERIFY(harness_->Form().Update_Menu->isEnabled());
+}
+
+QTEST_MAIN(UpdateFormTest)
+#include "update_form_test.moc"

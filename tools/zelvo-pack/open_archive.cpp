@@ -1,0 +1,13 @@
+#include "open_archive.h"
+
+#include "command_line.h"
+#include "regular_file.h"
+
+namespace zelvo::pack {
+
+void OpenOrFail(TPAKFile& archive, const std::string& file, OpenMode mode) {
+  RequireRegularFile(file);
+  if (!archive.OpenArchive(file, mode)) throw PackError(file + ": not an archive (unknown magic)");
+}
+
+}  // namespace zelvo::pack
