@@ -127,7 +127,7 @@ std::string_view SearchLibrary::TrackName(const Candidate& candidate) const {
 
 void SearchLibrary::ResolveTextSlots(const TPAKFile& archive) {
   if (slotsResolved_) return;
-  if (archive.Generation() != generation_) throw ArchiveError("The library changed while it was being searched");
+  if (archive.Generation() != generation_) throw ArchiveError(ArchiveError::Kind::Refused, "The library changed while it was being searched");
   slots_.assign(candidates_.size(), TextSlot{});
   std::string entryName;
   for (std::size_t i = 0; i < candidates_.size(); ++i) {

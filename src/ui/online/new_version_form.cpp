@@ -10,7 +10,7 @@
 #include <initializer_list>
 
 #include "platform/system/shell_open.h"
-#include "ui/online/link_label.h"
+#include "ui/windows/link_label.h"
 #include "ui/online/word_elide.h"
 #include "ui/text/qt_cp1251.h"
 
@@ -21,6 +21,8 @@ constexpr int kClientWidth = 225;
 // The close button keeps 7 pixels below it in both forms.
 constexpr int kLongClientHeight = 239;
 constexpr int kShortClientHeight = 135;
+// The site's address is a darker blue than the program's other links.
+const QColor kSiteLinkColour(0, 0, 0x93);
 
 // The labels hold one line: a line break from the site shows as a blank.
 QString OneLine(QString text) {
@@ -57,7 +59,7 @@ void TNewVersionF::CreateControls() {
   bold.setBold(true);
   lbl2->setFont(bold);
   lbl3 = MakeLabel(GroupBox, 5, 48, 199);
-  lbl4 = new LinkLabel(GroupBox);
+  lbl4 = new LinkLabel(QString(), GroupBox, kSiteLinkColour);
   lbl4->setGeometry(6, 64, 195, 13);
   lbl4->setAlignment(Qt::AlignCenter);
   connect(lbl4, &LinkLabel::clicked, this, &TNewVersionF::lbl4Click);
@@ -94,7 +96,7 @@ void TNewVersionF::FormCreate(const NewItemTP& item) {
   }
   FitFixedTexts();
   SetLabel(lbl2, item.IsUpdate ? name : QStringLiteral("Зельво v") + name);
-  SetLabel(lbl4, OneLine(FromCp1251(webSite_)));
+  lbl4->SetCaption(OneLine(FromCp1251(webSite_)));
   // The memo shows the description's lines as the site wrote them.
   InfoTextMemo->setPlainText(FromCp1251(item.NewInfo).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }

@@ -4,13 +4,20 @@
 
 namespace zelvo {
 
-LinkLabel::LinkLabel(const QString& caption, QWidget* parent) : HoverLabel(caption, parent), caption_(caption) {
+LinkLabel::LinkLabel(const QString& caption, QWidget* parent, const QColor& normalColour)
+    : HoverLabel(caption, parent), caption_(caption), normalColour_(normalColour) {
   QFont underlined = font();
   underlined.setUnderline(true);
   setFont(underlined);
   setCursor(Qt::PointingHandCursor);
   setMouseTracking(true);
-  SetTextColour(kNormalColour);
+  setTextFormat(Qt::PlainText);
+  SetTextColour(normalColour_);
+}
+
+void LinkLabel::SetCaption(const QString& caption) {
+  caption_ = caption;
+  ShowCaption();
 }
 
 QColor LinkLabel::TextColour() const { return palette().color(QPalette::WindowText); }
@@ -21,11 +28,17 @@ void LinkLabel::SetTextColour(const QColor& colour) {
   setPalette(colours);
 }
 
-void LinkLabel::ShowHover(bool hover) { SetTextColour(hover ? kHoverColour : kNormalColour); }
+void LinkLabel::ShowHover(bool hover) { SetTextColour(hover ? kHoverColour : normalColour_); }
+
+void LinkLabel::ShowCaption() {
+  const QString shown = fontMetrics().elidedText(caption_, Qt::ElideRight, contentsRect().width());
+  setText(shown);
+  setToolTip(shown == caption_ ? QString() : caption_);
+}
 
 void LinkLabel::resizeEvent(QResizeEvent* event) {
   QLabel::resizeEvent(event);
-  setText(fontMetrics().elidedText(caption_, Qt::ElideRight, contentsRect().width()));
+  ShowCaption();
 }
 
 }  // namespace zelvo

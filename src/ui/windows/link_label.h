@@ -1,6 +1,7 @@
 #pragma once
-// A text that acts as a link: underlined, navy, a hand cursor, blue while the mouse is over
-// it; it reports clicks. A text too wide for the label ends in an ellipsis.
+// A text that acts as a link: underlined, a hand cursor, its colour (navy by default) turning
+// blue while the mouse is over it; it reports clicks. The caption is plain text, and one too
+// wide for the label ends in an ellipsis, with the whole caption as its tooltip.
 #include <QColor>
 #include <QString>
 
@@ -14,10 +15,11 @@ class LinkLabel : public HoverLabel {
   static inline const QColor kNormalColour{0, 0, 128};  // navy
   static inline const QColor kHoverColour{0, 0, 255};   // blue
 
-  LinkLabel(const QString& caption, QWidget* parent);
+  LinkLabel(const QString& caption, QWidget* parent, const QColor& normalColour = kNormalColour);
 
   // The whole caption, whatever the label shows of it.
   const QString& Caption() const { return caption_; }
+  void SetCaption(const QString& caption);
   QColor TextColour() const;
 
  protected:
@@ -26,8 +28,10 @@ class LinkLabel : public HoverLabel {
 
  private:
   void SetTextColour(const QColor& colour);
+  void ShowCaption();
 
   QString caption_;
+  QColor normalColour_;
 };
 
 }  // namespace zelvo

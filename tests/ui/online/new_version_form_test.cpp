@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "core/text/cp1251.h"
-#include "ui/online/link_label.h"
+#include "ui/windows/link_label.h"
 #include "ui/online/new_version_form.h"
 
 namespace zelvo::test {

@@ -13,7 +13,9 @@ ArchiveMapping::ArchiveMapping(int fd, std::int64_t size, const std::filesystem:
   if (size <= 0) return;
   void* base = mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_SHARED, fd, 0);
   if (base == MAP_FAILED) {
-    throw ArchiveError("Cannot map the archive \"" + file.string() + "\" into memory: " + std::strerror(errno));
+    const int error = errno;
+    throw ArchiveError(ArchiveError::Kind::SystemCall,
+                       "Cannot map the archive \"" + file.string() + "\" into memory: " + std::strerror(error), error);
   }
   base_ = base;
   // The readers go through the texts mostly in file order.
