@@ -131,6 +131,19 @@ void TMainForm::ShowError(const QString& title, const QString& text) {
   setup_.Messages->ShowMessageDialog(title.toStdString(), text.toStdString(), MessageKind::Error);
 }
 
+void TMainForm::RunReadingLibrary(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const std::exception& error) {
+    ShowError("Ошибка!", QString::fromUtf8(error.what()));
+  }
+}
+
+std::function<std::string(int)> TMainForm::ReasonText() const {
+  const MessageDialog* messages = setup_.Messages;
+  return [messages](int errorNumber) { return messages->ReasonText(errorNumber); };
+}
+
 void TMainForm::ShowInformation(const QString& title, const QString& text) {
   setup_.Messages->ShowMessageDialog(title.toStdString(), text.toStdString(), MessageKind::Information);
 }

@@ -47,8 +47,10 @@ void TMainForm::showEvent(QShowEvent* event) {
 void TMainForm::FirstActivation() {
   if (firstActivationDone_) return;
   firstActivationDone_ = true;
-  if (state_.ProgramInfo.SaveArtist) SelectRememberedArtist();
-  ShowLibraryPage();
+  RunReadingLibrary([this] {
+    if (state_.ProgramInfo.SaveArtist) SelectRememberedArtist();
+    ShowLibraryPage();
+  });
   if (setup_.SplashShown && setup_.ReleaseSplash) setup_.ReleaseSplash();
 }
 
