@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/file_bytes.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
 namespace zelvo::test {
@@ -32,20 +33,6 @@ class HelperProcess {
   pid_t pid_ = -1;
   int toChild_ = -1;
   int fromChild_ = -1;
-};
-
-// While it lives, every write that would make a file larger than `bytes` fails with EFBIG,
-// as writes do on a full disk: the program's own writers fail, for any user, root included.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(unsigned long bytes);
-  ~FileSizeLimit();
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  unsigned long previous_ = 0;
-  void (*previousHandler_)(int) = nullptr;
 };
 
 // Makes a FIFO; false when the file system cannot hold one.
