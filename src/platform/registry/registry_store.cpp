@@ -12,10 +12,8 @@
 namespace zelvo {
 namespace {
 
-std::string Quoted(const std::filesystem::path& file) { return "«" + file.string() + "»"; }
-
 UserFailure UnreadFileFailure(const std::filesystem::path& file, const RegularFileRead& read) {
-  const std::string name = Quoted(file);
+  const std::string name = QuotedForUser(file);
   switch (read.Problem) {
     case FileReadProblem::NotRegularFile:
       return {"Файл настроек " + name + " не прочитан, так как это не обычный файл; действуют настройки по умолчанию",
@@ -47,7 +45,7 @@ void RegistryStore::Load() {
   tree_ = std::move(parsed.Tree);
   damaged_ = parsed.Damaged;
   if (damaged_) {
-    loadFailure_ = UserFailure{"Файл настроек " + Quoted(file_) +
+    loadFailure_ = UserFailure{"Файл настроек " + QuotedForUser(file_) +
                                    " повреждён; то, что не удалось прочитать, заменено настройками по умолчанию, "
                                    "а копия файла будет сохранена рядом с ним",
                                0};
@@ -65,12 +63,13 @@ bool RegistryStore::SetValue(std::string_view keyPath, std::string_view name, Re
 
 std::optional<UserFailure> RegistryStore::KeepDamagedFile() {
   const std::filesystem::path backup = NextBackupName(file_);
-  const UserFailure failure{"Не удалось сохранить копию повреждённого файла настроек под именем " + Quoted(backup) +
+  const UserFailure failure{"Не удалось сохранить копию повреждённого файла настроек под именем " + QuotedForUser(backup) +
                                 ", поэтому настройки не сохранены",
                             0};
   if (unreadable_) {
     if (std::rename(file_.c_str(), backup.c_str()) != 0 && errno != ENOENT) {
-      return UserFailure{failure.Text, errno};
+      const int error = errno;
+      return UserFailure{failure.Text, error};
     }
   } else {
     try {
@@ -99,7 +98,7 @@ bool RegistryStore::Save() {
   try {
     WriteFileAtomically(file_, FormatRegistryText(tree_));
   } catch (const FileWriteError& error) {
-    saveFailure_ = UserFailure{"Не удалось сохранить настройки в файл " + Quoted(file_), SystemErrorOf(error)};
+    saveFailure_ = UserFailure{"Не удалось сохранить настройки в файл " + QuotedForUser(file_), SystemErrorOf(error)};
     return false;
   }
   saveFailure_.reset();

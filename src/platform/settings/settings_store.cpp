@@ -82,10 +82,8 @@ SettingsStore::SettingsStore(SettingsLocation location)
 
 namespace {
 
-std::string Quoted(const std::filesystem::path& file) { return "«" + file.string() + "»"; }
-
 UserFailure UnreadListFailure(const std::filesystem::path& file, const RegularFileRead& read) {
-  const std::string name = "Список скрытых исполнителей " + Quoted(file);
+  const std::string name = "Список скрытых исполнителей " + QuotedForUser(file);
   constexpr std::string_view kKeptAside = "; при сохранении списка он будет переименован, а не перезаписан";
   switch (read.Problem) {
     case FileReadProblem::NotRegularFile:
@@ -95,7 +93,7 @@ UserFailure UnreadListFailure(const std::filesystem::path& file, const RegularFi
                   " МБ" + std::string(kKeptAside),
               0};
     default:
-      return {"Не удалось прочитать список скрытых исполнителей " + Quoted(file), read.SystemError};
+      return {"Не удалось прочитать список скрытых исполнителей " + QuotedForUser(file), read.SystemError};
   }
 }
 
@@ -121,9 +119,10 @@ void SettingsStore::LoadHiddenArtists(SortedTextList& hiddenArtists) const {
 std::optional<UserFailure> SettingsStore::SetUnreadListAside() {
   const std::filesystem::path backup = NextBackupName(unreadHiddenList_);
   if (std::rename(unreadHiddenList_.c_str(), backup.c_str()) != 0 && errno != ENOENT) {
-    return UserFailure{"Не удалось переименовать нечитаемый список скрытых исполнителей в " + Quoted(backup) +
+    const int error = errno;
+    return UserFailure{"Не удалось переименовать нечитаемый список скрытых исполнителей в " + QuotedForUser(backup) +
                            ", поэтому список не сохранён",
-                       errno};
+                       error};
   }
   RemoveOldBackups(unreadHiddenList_);
   unreadHiddenList_.clear();
@@ -141,7 +140,7 @@ std::optional<UserFailure> SettingsStore::SaveHiddenArtists(const SortedTextList
     WriteFileAtomically(file, JoinLines(hiddenArtists.Items()));
     return std::nullopt;
   } catch (const FileWriteError& error) {
-    return UserFailure{"Не удалось сохранить список скрытых исполнителей в файл " + Quoted(file), SystemErrorOf(error)};
+    return UserFailure{"Не удалось сохранить список скрытых исполнителей в файл " + QuotedForUser(file), SystemErrorOf(error)};
   }
 }
 

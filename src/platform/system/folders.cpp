@@ -41,13 +41,13 @@ bool IsOwnFolder(const std::string& folder) {
 
 [[noreturn]] void FolderFailure(const std::filesystem::path& folder, int systemError) {
   throw PlatformError("Cannot use the folder \"" + folder.string() + "\": " + std::strerror(systemError),
-                      {"Не удаётся использовать папку «" + folder.string() + "»", systemError});
+                      {"Не удаётся использовать папку " + QuotedForUser(folder), systemError});
 }
 
 [[noreturn]] void FolderRefused(const std::filesystem::path& folder, const std::string& logReason,
                                 const std::string& userReason) {
   throw PlatformError("Cannot use the folder \"" + folder.string() + "\": " + logReason,
-                      {"Не удаётся использовать папку «" + folder.string() + "»: " + userReason, 0});
+                      {"Не удаётся использовать папку " + QuotedForUser(folder) + ": " + userReason, 0});
 }
 
 }  // namespace

@@ -8,6 +8,8 @@ std::string UserFailure::Message(const std::function<std::string(int)>& reasonTe
   return message + ".";
 }
 
+std::string QuotedForUser(const std::filesystem::path& path) { return "«" + path.string() + "»"; }
+
 std::string JoinMessages(const std::vector<UserFailure>& failures,
                          const std::function<std::string(int)>& reasonText) {
   std::string joined;

@@ -2,6 +2,7 @@
 // Failures of the system's services, as the user is told of them. The texts for the user are
 // Russian, in the program's voice; the system's reason for an error number is added by the
 // user interface, which has the words for it (English stays in what(), for logs).
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,9 @@ struct UserFailure {
   // Text, then ": " and `reasonText(SystemError)` when there is an error number, then a stop.
   std::string Message(const std::function<std::string(int)>& reasonText) const;
 };
+
+// A file or folder name as the messages show it: «/home/user/.config/zelvo/settings.reg».
+std::string QuotedForUser(const std::filesystem::path& path);
 
 // The messages of several failures, one line each.
 std::string JoinMessages(const std::vector<UserFailure>& failures,

@@ -57,8 +57,8 @@ namespace {
 [[noreturn]] void LockRefused(const std::filesystem::path& file, const std::string& logReason,
                               const std::string& userReason, int systemError = 0) {
   throw PlatformError("Cannot use the single-instance lock \"" + file.string() + "\": " + logReason,
-                      {"Не удаётся проверить, не запущена ли программа уже: файл блокировки «" + file.string() +
-                           "» " + userReason,
+                      {"Не удаётся проверить, не запущена ли программа уже: файл блокировки " + QuotedForUser(file) +
+                           " " + userReason,
                        systemError});
 }
 

@@ -128,7 +128,7 @@ void TMainForm::ShowCover(const std::string& entryName, bool hasLargeCover) {
       return;
     } catch (const FileWriteError& error) {
       ShowNoCover();
-      ReportCoverFailure("Не удаётся записать файл «" + file.string() + "» во временную папку", SystemErrorOf(error));
+      ReportCoverFailure("Не удаётся записать файл " + QuotedForUser(file) + " во временную папку", SystemErrorOf(error));
       return;
     }
     ImageAlbum->setPixmap(QPixmap(QString::fromStdString(file.string())));
