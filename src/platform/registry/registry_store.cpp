@@ -7,7 +7,7 @@
 #include "core/io/atomic_file.h"
 #include "platform/registry/numbered_backups.h"
 #include "platform/registry/registry_text.h"
-#include "platform/system/regular_file.h"
+#include "core/io/regular_file.h"
 
 namespace zelvo {
 namespace {

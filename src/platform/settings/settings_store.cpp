@@ -9,7 +9,7 @@
 #include "core/text/lines.h"
 #include "platform/registry/numbered_backups.h"
 #include "platform/registry/reg_values.h"
-#include "platform/system/regular_file.h"
+#include "core/io/regular_file.h"
 
 namespace zelvo {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
-// Reading the small files the program keeps for the user (the settings, the hidden-artist
-// list). They can be anything a user or another program put there: only a regular file of
-// bounded size is read, opened so that a FIFO or a device can never block the start.
+// Reading small files that anyone may have put under a name (the settings, the hidden-artist
+// list, pictures named by pages): only a regular file of bounded size is read, opened so that
+// a FIFO or a device can never block the program, and the caller learns why a file was not.
 #include <cstddef>
 #include <filesystem>
 #include <string>
