@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <cerrno>
 #include <fstream>
 #include <optional>
 
@@ -197,10 +198,11 @@ Q_DECLARE_METATYPE(CoverTrouble)
 void WindowLifeTest::CoverThatCannotPassThroughTheTemporaryFolderIsLeftOut_data() {
   QTest::addColumn<CoverTrouble>("trouble");
   QTest::addColumn<QString>("cause");
-  QTest::newRow("a folder named like the cover") << CoverTrouble::FolderInItsPlace << "zelvo_2.1.jpg";
-  QTest::newRow("full disk") << CoverTrouble::FullDisk << "zelvo_2.1.jpg";
+  QTest::addColumn<int>("systemError");  // carried to the message for its reason; 0: said in words
+  QTest::newRow("a folder named like the cover") << CoverTrouble::FolderInItsPlace << "zelvo_2.1.jpg" << EISDIR;
+  QTest::newRow("full disk") << CoverTrouble::FullDisk << "zelvo_2.1.jpg" << EFBIG;
   QTest::newRow("temporary folder is a file") << CoverTrouble::TemporaryFolderIsAFile
-                                              << "Не удаётся использовать папку";
+                                              << "Не удаётся использовать папку" << 0;
 }
 
 // The first album's cover is shown while the window is made: a cover that cannot be written
@@ -209,6 +211,7 @@ void WindowLifeTest::CoverThatCannotPassThroughTheTemporaryFolderIsLeftOut_data(
 void WindowLifeTest::CoverThatCannotPassThroughTheTemporaryFolderIsLeftOut() {
   QFETCH(CoverTrouble, trouble);
   QFETCH(QString, cause);
+  QFETCH(int, systemError);
   const std::filesystem::path temp = harness_->Folder() / "temp";
   if (trouble == CoverTrouble::FolderInItsPlace) {
     std::filesystem::create_directories(temp / "zelvo_2.1.jpg" / "inside");
@@ -227,6 +230,10 @@ void WindowLifeTest::CoverThatCannotPassThroughTheTemporaryFolderIsLeftOut() {
   QCOMPARE(message.Title, QString("Ошибка!"));
   QVERIFY2(message.Text.startsWith("Обложка альбома не показана."), qPrintable(message.Text));
   QVERIFY2(message.Text.contains(cause), qPrintable(message.Text));
+  if (systemError != 0) {
+    const QString reason = QString::fromStdString(harness_->Messages().ReasonText(systemError));
+    QVERIFY2(message.Text.endsWith(": " + reason + "."), qPrintable(message.Text));
+  }
 
   harness_->ChooseAlbum("Live");
   QCOMPARE(harness_->Messages().Messages.size(), size_t{1});
