@@ -39,14 +39,20 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-TEST(FoldersTest, PrivateFolderIsMadeOwnerOnlyAndAnOpenOneIsRepaired) {
+// A folder others may write to, or one its owner cannot use, is set to owner-only. Judged
+// by the permission bits, so that the test means the same when run as root.
+TEST(FoldersTest, PrivateFolderIsMadeOwnerOnlyAndAnExistingOneIsRepaired) {
   TempFolder folder;
   EnsurePrivateFolder(folder / "new");
   EXPECT_EQ(ModeOf(folder / "new"), 0700u);
-  std::filesystem::create_directory(folder / "open");
-  ::chmod((folder / "open").c_str(), 0777);
-  EnsurePrivateFolder((folder / "open").string() + "/");
-  EXPECT_EQ(ModeOf(folder / "open"), 0700u);
+  for (const mode_t mode : {0777, 0000, 0500, 0300, 0600, 0750}) {
+    SCOPED_TRACE(mode);
+    const auto existing = folder / ("mode" + std::to_string(mode));
+    std::filesystem::create_directory(existing);
+    ::chmod(existing.c_str(), mode);
+    EnsurePrivateFolder(existing.string() + "/");
+    EXPECT_EQ(ModeOf(existing), mode == 0750 ? 0750u : 0700u);
+  }
 }
 
 TEST(FoldersTest, PrivateFolderRefusesWhatItCannotTrust) {
@@ -54,8 +60,24 @@ TEST(FoldersTest, PrivateFolderRefusesWhatItCannotTrust) {
   std::filesystem::create_directory(folder / "target");
   std::filesystem::create_directory_symlink(folder / "target", folder / "link");
   WriteFile(folder / "file", "x");
-  for (const char* name : {"link", "link/", "file", "missing/child"}) {
-    EXPECT_THROW(EnsurePrivateFolder(folder / name), PlatformError) << name;
+  const struct {
+    const char* name;
+    const char* said;
+  } cases[] = {
+      {"link", "символическая ссылка"},
+      {"link/", "символическая ссылка"},
+      {"file", "файл"},
+      {"missing/child", "Не удаётся использовать папку"},
+  };
+  for (const auto& c : cases) {
+    try {
+      EnsurePrivateFolder(folder / c.name);
+      ADD_FAILURE() << c.name << " was accepted";
+    } catch (const PlatformError& error) {
+      const UserFailure& failure = error.Failure();
+      EXPECT_EQ(failure.Text.find("Не удаётся использовать папку «"), 0u) << failure.Text;
+      EXPECT_NE(failure.Text.find(c.said), std::string::npos) << failure.Text;
+    }
   }
   if (::geteuid() == 0) {  // only root can give a folder away to test the owner check
     std::filesystem::create_directory(folder / "foreign");

@@ -1,6 +1,6 @@
 // A helper process for the platform tests. Each mode prints one line about what it did,
 // then holds on until its standard input closes, so the test decides when it ends.
-//   lock <folder> <name>   takes the single-instance lock: prints "running" or "started"
+//   lock <folder> <name>   takes the single-instance lock: prints "running", "started" or "refused"
 //   hold-shared <file>     holds a shared flock on the file, as an open library does
 //   in-use <file>          prints "in-use" or "free" for the file
 #include <fcntl.h>
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/system/folders.h"
 #include "platform/system/process_locks.h"
 
 namespace {
@@ -30,7 +31,11 @@ void Say(const char* text) {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "lock" && argc == 4) {
-    Say(zelvo::IsAlreadyRunning(argv[2], argv[3]) ? "running" : "started");
+    try {
+      Say(zelvo::IsAlreadyRunning(argv[2], argv[3]) ? "running" : "started");
+    } catch (const zelvo::PlatformError&) {
+      Say("refused");
+    }
   } else if (mode == "hold-shared" && argc == 3) {
     const int fd = ::open(argv[2], O_RDONLY | O_CLOEXEC);
     Say(fd >= 0 && ::flock(fd, LOCK_SH) == 0 ? "held" : "failed");

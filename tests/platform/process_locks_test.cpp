@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
+
+#include "platform/system/folders.h"
 
 #include "test_support.h"
 
@@ -45,12 +48,45 @@ TEST(InstanceLockTest, ProgramsStartedTogetherRunOnlyOnce) {
   EXPECT_EQ(started, 1);
 }
 
-TEST(InstanceLockTest, LockThatCannotBeMadeLetsTheProgramStart) {
-  TempFolder folder;
-  EXPECT_FALSE(IsAlreadyRunning(folder / "missing", kName));
-  EXPECT_FALSE(IsAlreadyRunning("", kName));
-  struct stat info {};
-  EXPECT_NE(::stat((folder / "missing").c_str(), &info), 0);
+// A lock file that cannot work must not let a second start through silently (it would
+// then fail for a wrong reason, the library "in use"): the cause is reported.
+TEST(InstanceLockTest, LockThatCannotWorkIsReportedWithItsCause) {
+  const struct {
+    const char* what;
+    std::function<void(const std::filesystem::path& folder, const std::filesystem::path& lock)> make;
+    const char* said;
+    bool needsRoot;
+  } cases[] = {
+      {"link", [](const auto& folder, const auto& lock) { std::filesystem::create_symlink(folder / "elsewhere", lock); },
+       "символической ссылкой", false},
+      {"folder", [](const auto&, const auto& lock) { std::filesystem::create_directory(lock); }, "папкой", false},
+      {"FIFO", [](const auto&, const auto& lock) { ASSERT_TRUE(test::MakeFifo(lock)); }, "не является обычным файлом",
+       false},
+      {"another user's file",
+       [](const auto&, const auto& lock) {
+         WriteFile(lock, "");
+         ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
+       },
+       "другому пользователю", true},
+      {"missing folder", [](const auto& folder, const auto&) { std::filesystem::remove(folder); },
+       "не открывается", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsRoot && ::geteuid() != 0) continue;  // only root can give a file away
+    TempFolder parent;
+    const auto folder = parent / "lock";
+    std::filesystem::create_directory(folder);
+    const auto lock = folder / (std::string(kName) + ".lock");
+    c.make(folder, lock);
+    try {
+      IsAlreadyRunning(folder, kName);
+      ADD_FAILURE() << "the lock was taken";
+    } catch (const PlatformError& error) {
+      EXPECT_NE(error.Failure().Text.find(lock.string()), std::string::npos) << error.Failure().Text;
+      EXPECT_NE(error.Failure().Text.find(c.said), std::string::npos) << error.Failure().Text;
+    }
+  }
 }
 
 TEST(FileInUseTest, LibraryHeldByAnotherProgramIsInUse) {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <functional>
+
+#include "platform/registry/numbered_backups.h"
 #include "platform/registry/reg_values.h"
 #include "test_support.h"
 
@@ -90,6 +93,116 @@ TEST(RegistryStoreTest, DamagedFileIsKeptAsBackupAndReplacedBySoundOne) {
     EXPECT_FALSE(reread.Damaged());
     EXPECT_EQ(ReadRegDWord(reread, "Software\\Vantrel\\Zelvo v2.1\\Up"), 1u);
     EXPECT_EQ(ReadRegDWord(reread, kPath).has_value(), c.fontSizeRead);
+  }
+}
+
+// Whatever stands where the settings file should be, the start never waits on it and reads
+// nothing it leads to: the defaults apply, the user is told, and the next save moves it
+// aside under a backup name and writes a sound file.
+TEST(RegistryStoreTest, SpecialOrHugeFileIsNotReadAndIsMovedAsideAtTheNextSave) {
+  const struct {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* said;
+    std::function<bool(const std::filesystem::path&)> keptAside;
+  } cases[] = {
+      {"FIFO", [](const auto& file) { ASSERT_TRUE(test::MakeFifo(file)); }, "не обычный файл",
+       [](const auto& backup) { return std::filesystem::is_fifo(std::filesystem::symlink_status(backup)); }},
+      {"link to /dev/zero", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
+       "не обычный файл",
+       [](const auto& backup) { return std::filesystem::read_symlink(backup) == "/dev/zero"; }},
+      {"folder", [](const auto& file) { WriteFile(file / "inside", "x"); }, "не обычный файл",
+       [](const auto& backup) { return ReadFile(backup / "inside") == "x"; }},
+      {"several megabytes", [](const auto& file) { WriteFile(file, "REGEDIT4\n" + std::string(kMaxRegistryFileSize, ';')); },
+       "больше 2 МБ",
+       [](const auto& backup) { return std::filesystem::file_size(backup) == kMaxRegistryFileSize + 9; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    const auto file = folder / "settings.reg";
+    c.make(file);
+    RegistryStore store(file);
+    EXPECT_TRUE(store.Damaged());
+    ASSERT_TRUE(store.LoadFailure());
+    EXPECT_NE(store.LoadFailure()->Text.find(file.string()), std::string::npos) << store.LoadFailure()->Text;
+    EXPECT_NE(store.LoadFailure()->Text.find(c.said), std::string::npos) << store.LoadFailure()->Text;
+    ASSERT_TRUE(WriteRegDWord(store, kPath, 7));
+    EXPECT_TRUE(c.keptAside(folder / "settings.reg.bak"));
+    const RegistryStore reread(file);
+    EXPECT_FALSE(reread.LoadFailure());
+    EXPECT_EQ(ReadRegDWord(reread, kPath), 7u);
+  }
+}
+
+// Every damaged file gets a backup of its own: a later one never replaces an earlier copy,
+// and something else standing under a backup name (here a folder) does not stop the save.
+TEST(RegistryStoreTest, EachDamagedFileKeepsABackupOfItsOwn) {
+  TempFolder folder;
+  const auto file = folder / "settings.reg";
+  WriteFile(folder / "settings.reg.bak" / "user's file", "kept");
+  const std::string damaged[] = {"first damage", "second damage", "third damage"};
+  for (const std::string& text : damaged) {
+    WriteFile(file, text);
+    RegistryStore store(file);
+    ASSERT_TRUE(store.Damaged());
+    EXPECT_TRUE(WriteRegDWord(store, kPath, 1)) << text;
+  }
+  EXPECT_EQ(ReadFile(folder / "settings.reg.bak" / "user's file"), "kept");
+  EXPECT_EQ(ReadFile(folder / "settings.reg.bak.2"), "first damage");
+  EXPECT_EQ(ReadFile(folder / "settings.reg.bak.3"), "second damage");
+  EXPECT_EQ(ReadFile(folder / "settings.reg.bak.4"), "third damage");
+}
+
+TEST(NumberedBackupsTest, OnlyTheNewestRegularCopiesAreKept) {
+  TempFolder folder;
+  const auto file = folder / "settings.reg";
+  EXPECT_EQ(NextBackupName(file), folder / "settings.reg.bak");
+  WriteFile(folder / "settings.reg.bak", "1");
+  for (int number = 2; number <= 8; ++number) WriteFile(folder / ("settings.reg.bak." + std::to_string(number)), "n");
+  std::filesystem::remove(folder / "settings.reg.bak.4");
+  WriteFile(folder / "settings.reg.bak.4" / "inside", "a folder is the user's");
+  WriteFile(folder / "settings.reg.bak.07", "not a backup name");
+  EXPECT_EQ(NextBackupName(file), folder / "settings.reg.bak.9");
+  RemoveOldBackups(file);
+  for (const char* kept : {"settings.reg.bak.8", "settings.reg.bak.7", "settings.reg.bak.6", "settings.reg.bak.5",
+                           "settings.reg.bak.3", "settings.reg.bak.4/inside", "settings.reg.bak.07"}) {
+    EXPECT_TRUE(std::filesystem::exists(folder / kept)) << kept;
+  }
+  for (const char* removed : {"settings.reg.bak.2", "settings.reg.bak"}) {
+    EXPECT_FALSE(std::filesystem::exists(folder / removed)) << removed;
+  }
+}
+
+// A full disk: the save fails, says so, and the file on disk, damaged or not, stays as it
+// was; no temporary file is left behind.
+TEST(RegistryStoreTest, SaveOnAFullDiskFailsAndChangesNothingStored) {
+  const struct {
+    const char* what;
+    std::string stored;
+    const char* said;
+  } cases[] = {
+      {"sound file", "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Vantrel\\Zelvo v2.1\\Font]\n\"FontSize\"=dword:00000001\n",
+       "Не удалось сохранить настройки в файл"},
+      {"damaged file", "damaged", "Не удалось сохранить копию повреждённого файла настроек"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    const auto file = folder / "settings.reg";
+    WriteFile(file, c.stored);
+    RegistryStore store(file);
+    {
+      const test::FileSizeLimit fullDisk(0);
+      EXPECT_FALSE(WriteRegDWord(store, kPath, 2));
+    }
+    ASSERT_TRUE(store.SaveFailure());
+    EXPECT_NE(store.SaveFailure()->Text.find(c.said), std::string::npos) << store.SaveFailure()->Text;
+    EXPECT_EQ(ReadFile(file), c.stored);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 1);
+    EXPECT_TRUE(WriteRegDWord(store, kPath, 3));
+    EXPECT_FALSE(store.SaveFailure());
+    EXPECT_EQ(ReadRegDWord(RegistryStore(file), kPath), 3u);
   }
 }
 

@@ -96,6 +96,9 @@ TEST(RegistryTextTest, DamagedPartsAreLeftOutAndReported) {
       {"deletion line", head + "\"Other\"=-\n", true, true, "Other", false},
       {"invalid UTF-8", head + "\"Other\"=\"\xC3\x28\"\n", true, true, "Other", false},
       {"not windows-1251", head + "\"Other\"=\"\xE4\xB8\xAD\"\n", true, true, "Other", false},
+      // Another spelling of a line feed in a name would come back as a raw line break.
+      {"overlong line feed in a name", head + "\"Oth\xC0\x8A" "er\"=\"x\"\n", true, true, "Oth\ner", false},
+      {"surrogate in a text", head + "\"Other\"=\"\xED\xA0\x80\"\n", true, true, "Other", false},
       {"stray line", head + "what is this\n\"Other\"=\"x\"\n", true, true, "Other", true},
       {"other root", head + "[HKEY_LOCAL_MACHINE\\K]\n\"Other\"=\"x\"\n", true, true, "Other", false},
       {"empty key name", head + "[HKEY_CURRENT_USER\\K\\\\L]\n\"Other\"=\"x\"\n", true, true, "Other", false},
@@ -141,6 +144,44 @@ TEST(RegistryTextTest, HexOverSeveralLinesJoinsItsBytes) {
   ASSERT_NE(parsed.Tree.Find("K", "V"), nullptr);
   EXPECT_EQ(parsed.Tree.Find("K", "V")->Data, std::string("AB\0", 3));
   EXPECT_EQ(parsed.Tree.Find("K", "V")->Type, kExpand);
+}
+
+// Inputs whose reading once took time growing with the square of their size. Each row
+// is read whole; the fuzz run (scripts/fuzz.sh) holds the reader to a time limit on such sizes.
+TEST(RegistryTextTest, LongInputsAreReadWhole) {
+  constexpr int kWrappedLines = 20000;
+  constexpr int kBytesPerLine = 25;  // as a REGEDIT4 export wraps a long hex value
+  std::string wrapped = "REGEDIT4\n[HKEY_CURRENT_USER\\K]\n\"Big\"=hex:";
+  for (int line = 0; line < kWrappedLines; ++line) {
+    if (line > 0) wrapped += ",\\\n  ";
+    for (int byte = 0; byte < kBytesPerLine; ++byte) wrapped += byte == 0 ? "a5" : ",a5";
+  }
+  wrapped += "\n";
+
+  constexpr int kValues = 80000;
+  std::string manyValues = "REGEDIT4\n[HKEY_CURRENT_USER\\K]\n";
+  for (int i = 0; i < kValues; ++i) manyValues += "\"V" + std::to_string(i) + "\"=dword:00000001\n";
+
+  const struct {
+    const char* what;
+    const std::string& text;
+    const char* lastName;
+    size_t values;
+    size_t lastValueBytes;
+  } cases[] = {
+      {"hex value wrapped over 20,000 lines", wrapped, "Big", 1, size_t{kWrappedLines} * kBytesPerLine},
+      {"80,000 values in one key", manyValues, "v79999", size_t{kValues}, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ParsedRegistry parsed = ParseRegistryText(c.text);
+    EXPECT_FALSE(parsed.Damaged);
+    ASSERT_TRUE(parsed.Tree.HasKey("K"));
+    EXPECT_EQ(parsed.Tree.Keys().at("k").Values.size(), c.values);
+    const RegValue* last = parsed.Tree.Find("K", c.lastName);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->Data.size(), c.lastValueBytes);
+  }
 }
 
 TEST(RegistryTreeTest, NamesAreFoundWithoutRegardToCaseAndKeysGetTheirParents) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "core/text/lines.h"
 #include "platform/registry/reg_values.h"
@@ -51,7 +52,7 @@ TEST_F(SettingsStoreTest, FirstRunGivesTheDefaultsAndTheFirstSaveCreatesTheKeys)
   EXPECT_FALSE(LoadFormPosition(store));
   EXPECT_EQ(ReadChosenArtist(store), "");
 
-  EXPECT_FALSE(SaveSettings(state_, store, ""));
+  EXPECT_TRUE(SaveSettings(state_, store, "").Saved());
   const RegistryTree& tree = store.Registry().Tree();
   EXPECT_TRUE(tree.HasKey(std::string(kProductKey) + "\\Font\\Color"));
   EXPECT_FALSE(tree.HasKey(std::string(kProductKey) + "\\Position"));
@@ -180,14 +181,14 @@ TEST_F(SettingsStoreTest, WindowClosedMaximisedKeepsItsEarlierBounds) {
 TEST_F(SettingsStoreTest, HiddenListIsWindows1251WithCrLfAndAnEmptyListIsAnEmptyFile) {
   SettingsStore store(Location());
   const auto file = Location().ConfigFolder / kHiddenListFileName;
-  EXPECT_FALSE(SaveSettings(state_, store, ""));
+  EXPECT_TRUE(SaveSettings(state_, store, "").Saved());
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_EQ(std::filesystem::file_size(file), 0u);
 
   state_.HiddenArtists.Add("Queen");
   state_.HiddenArtists.Add("\xDF\xED\xE0");  // "Яна"
   state_.HiddenArtists.Add("Abba");
-  EXPECT_FALSE(SaveSettings(state_, store, ""));
+  EXPECT_TRUE(SaveSettings(state_, store, "").Saved());
   const std::string bytes = ReadFile(file);
   EXPECT_EQ(bytes, JoinLines(state_.HiddenArtists.Items()));  // in the list's order
   EXPECT_EQ(bytes.size(), std::string("Queen\r\n\xDF\xED\xE0\r\nAbba\r\n").size());
@@ -215,23 +216,101 @@ TEST_F(SettingsStoreTest, HiddenListFromTheProgramFolderIsReadWhenTheUserHasNone
 }
 
 // A hidden list that cannot be written does not stop the other settings, and the user is
-// told once, not at every save.
+// told once, not at every save, until a save succeeds again.
 TEST_F(SettingsStoreTest, UnwritableHiddenListIsReportedOnceAndTheRestIsSaved) {
   SettingsStore store(Location());
   std::filesystem::create_directories(Location().ConfigFolder / kHiddenListFileName);  // a folder in the way
   WriteFile(Location().ConfigFolder / kHiddenListFileName / "keep", "x");
   state_.ProgramInfo.Up = true;
-  const auto message = SaveSettings(state_, store, "");
-  ASSERT_TRUE(message);
-  EXPECT_NE(message->find("Не удалось сохранить список скрытых исполнителей"), std::string::npos) << *message;
+  const SettingsSaveResult first = SaveSettings(state_, store, "");
+  EXPECT_TRUE(first.ToReport);
+  EXPECT_FALSE(first.Settings);
+  ASSERT_TRUE(first.HiddenList);
+  const std::string message = first.Message([](int) { return "причина"; });
+  EXPECT_EQ(message.find("Не удалось сохранить список скрытых исполнителей"), 0u) << message;
+  EXPECT_NE(message.find("Остальные настройки сохранены."), std::string::npos) << message;
   EXPECT_EQ(ReadRegDWord(RegistryStore(Location().ConfigFolder / kSettingsFileName), kProduct + "Up"), 1u);
-  EXPECT_FALSE(SaveSettings(state_, store, ""));
+  const SettingsSaveResult again = SaveSettings(state_, store, "");
+  EXPECT_FALSE(again.Saved());
+  EXPECT_FALSE(again.ToReport);
 
   std::filesystem::remove_all(Location().ConfigFolder / kHiddenListFileName);
-  EXPECT_FALSE(SaveSettings(state_, store, ""));
+  EXPECT_TRUE(SaveSettings(state_, store, "").Saved());
   std::filesystem::remove(Location().ConfigFolder / kHiddenListFileName);
   std::filesystem::create_directories(Location().ConfigFolder / kHiddenListFileName / "again");
-  EXPECT_TRUE(SaveSettings(state_, store, ""));
+  EXPECT_TRUE(SaveSettings(state_, store, "").ToReport);
+}
+
+// On a full disk neither file can be written: the message says so for both, never that
+// anything was saved, and both files keep what they held.
+TEST_F(SettingsStoreTest, SavingOnAFullDiskSaysWhatWasNotSavedAndKeepsTheStoredFiles) {
+  state_.HiddenArtists.Add("Queen");
+  {
+    SettingsStore store(Location());
+    ASSERT_TRUE(SaveSettings(state_, store, "").Saved());
+  }
+  const auto settingsFile = Location().ConfigFolder / kSettingsFileName;
+  const auto listFile = Location().ConfigFolder / kHiddenListFileName;
+  const std::string settingsBefore = ReadFile(settingsFile);
+  const std::string listBefore = ReadFile(listFile);
+
+  SettingsStore store(Location());
+  LoadSettings(state_, store);
+  state_.ProgramInfo.Up = true;
+  state_.HiddenArtists.Add("Abba");
+  SettingsSaveResult result;
+  {
+    const test::FileSizeLimit fullDisk(0);
+    result = SaveSettings(state_, store, "");
+  }
+  EXPECT_TRUE(result.ToReport);
+  const std::string message = result.Message([](int) { return "причина"; });
+  EXPECT_NE(message.find("Не удалось сохранить настройки в файл «" + settingsFile.string() + "»"), std::string::npos)
+      << message;
+  EXPECT_NE(message.find("Не удалось сохранить список скрытых исполнителей"), std::string::npos) << message;
+  EXPECT_EQ(message.find("сохранены"), std::string::npos) << message;
+  EXPECT_EQ(ReadFile(settingsFile), settingsBefore);
+  EXPECT_EQ(ReadFile(listFile), listBefore);
+  EXPECT_TRUE(SaveSettings(state_, store, "").Saved());
+  EXPECT_NE(ReadFile(listFile), listBefore);
+}
+
+// A hidden list that is a FIFO, a link to a device or megabytes long is not read: the start
+// does not wait, the list stays empty, the user is told, and the next save renames it
+// instead of writing over it.
+TEST_F(SettingsStoreTest, SpecialOrHugeHiddenListIsNotReadAndIsKeptAside) {
+  const struct {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* said;
+  } cases[] = {
+      {"FIFO", [](const auto& file) { ASSERT_TRUE(test::MakeFifo(file)); }, "не обычный файл"},
+      {"link to /dev/zero", [](const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
+       "не обычный файл"},
+      {"several megabytes", [](const auto& file) { WriteFile(file, std::string(kMaxHiddenListSize + 1, 'a')); },
+       "больше 8 МБ"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    const SettingsLocation location{folder / "config", program_};
+    std::filesystem::create_directories(location.ConfigFolder);
+    const auto file = location.ConfigFolder / kHiddenListFileName;
+    c.make(file);
+    SettingsStore store(location);
+    AppState state;
+    LoadSettings(state, store);
+    EXPECT_EQ(state.HiddenArtists.Count(), 0u);
+    const std::vector<UserFailure> failures = store.LoadFailures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].Text.find(file.string()), std::string::npos) << failures[0].Text;
+    EXPECT_NE(failures[0].Text.find(c.said), std::string::npos) << failures[0].Text;
+
+    state.HiddenArtists.Add("Queen");
+    EXPECT_TRUE(SaveSettings(state, store, "").Saved());
+    EXPECT_EQ(ReadFile(file), "Queen\r\n");
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(file.string() + ".bak")));
+  }
 }
 
 }  // namespace

@@ -161,10 +161,43 @@ TEST_F(StartupTest, UnusableTemporaryFolderEndsTheStartWithAMessage) {
   const StartupDecision decision = Decide(*platform);
   EXPECT_FALSE(decision.CreateMainWindow);
   EXPECT_EQ(splashShown_, 0);
-  ASSERT_EQ(dialog_.shown.size(), 1u);
-  EXPECT_EQ(dialog_.shown[0].Title, "Ошибка!");
-  EXPECT_NE(dialog_.shown[0].Text.find("Zelvo_v2.1"), std::string::npos) << dialog_.shown[0].Text;
-  EXPECT_EQ(dialog_.shown[0].Kind, MessageKind::Error);
+  const std::string folder = (folder_ / "temp" / "Zelvo_v2.1").string();
+  EXPECT_EQ(dialog_.shown, (std::vector<ShownMessage>{{"Ошибка!",
+                                                       "Не удаётся использовать папку «" + folder +
+                                                           "»: на её месте находится файл.\r\nПрограмма не может быть запущена",
+                                                       MessageKind::Error}}));
+}
+
+// The folder of an earlier run that its owner can no longer use is repaired, not refused.
+TEST_F(StartupTest, TemporaryFolderItsOwnerCannotUseIsRepaired) {
+  PutLibrary();
+  const auto temp = folder_ / "temp" / "Zelvo_v2.1";
+  std::filesystem::create_directory(temp);
+  ::chmod(temp.c_str(), 0);
+  auto platform = Platform({"-nologo"});
+  EXPECT_TRUE(Decide(*platform).CreateMainWindow);
+  EXPECT_TRUE(dialog_.shown.empty());
+  struct stat info {};
+  ASSERT_EQ(::stat(temp.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+// A lock file in the way ends the start with its cause, instead of letting the start go on
+// and a second one fail later with "zelvo.dat is in use".
+TEST_F(StartupTest, LockFileThatCannotWorkEndsTheStartWithItsCause) {
+  PutLibrary();
+  const auto lock = folder_ / "lock" / "Zelvo v2.1.lock";
+  std::filesystem::create_symlink(folder_ / "elsewhere", lock);
+  auto platform = Platform();
+  const StartupDecision decision = Decide(*platform);
+  EXPECT_FALSE(decision.CreateMainWindow);
+  EXPECT_EQ(splashShown_, 0);
+  EXPECT_EQ(dialog_.shown,
+            (std::vector<ShownMessage>{{"Ошибка!",
+                                        "Не удаётся проверить, не запущена ли программа уже: файл блокировки «" +
+                                            lock.string() +
+                                            "» является символической ссылкой; удалите её.\r\nПрограмма не может быть запущена",
+                                        MessageKind::Error}}));
 }
 
 TEST(PosixPlatformTest, ServicesOfTheRunningProgramUseItsArgumentsAndTheUsersFolders) {

@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,5 +67,7 @@ void HelperProcess::Wait() {
   }
   pid_ = -1;
 }
+
+bool MakeFifo(const std::filesystem::path& file) { return ::mkfifo(file.c_str(), 0600) == 0; }
 
 }  // namespace zelvo::test

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/file_bytes.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
 namespace zelvo::test {
@@ -33,5 +34,8 @@ class HelperProcess {
   int toChild_ = -1;
   int fromChild_ = -1;
 };
+
+// Makes a FIFO; false when the file system cannot hold one.
+bool MakeFifo(const std::filesystem::path& file);
 
 }  // namespace zelvo::test

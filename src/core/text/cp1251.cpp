@@ -42,21 +42,27 @@ void AppendUtf8(std::string& out, char32_t cp) {
 }
 
 // Decodes one UTF-8 sequence at `pos`, advancing it; nullopt for a malformed one
-// (then `pos` has moved past the offending byte).
+// (then `pos` has moved past the offending byte). Overlong forms (C0 8A for a line feed),
+// surrogates and code points past U+10FFFF are malformed: decoding them would let a byte
+// such as a line end slip through under another spelling.
 std::optional<char32_t> NextCodePoint(std::string_view text, size_t& pos) {
   const auto lead = static_cast<unsigned char>(text[pos++]);
   if (lead < 0x80) return lead;
   int extra = 0;
   char32_t cp = 0;
+  char32_t smallest = 0;
   if ((lead & 0xE0) == 0xC0) {
     extra = 1;
     cp = lead & 0x1F;
+    smallest = 0x80;
   } else if ((lead & 0xF0) == 0xE0) {
     extra = 2;
     cp = lead & 0x0F;
+    smallest = 0x800;
   } else if ((lead & 0xF8) == 0xF0) {
     extra = 3;
     cp = lead & 0x07;
+    smallest = 0x10000;
   } else {
     return std::nullopt;
   }
@@ -67,6 +73,7 @@ std::optional<char32_t> NextCodePoint(std::string_view text, size_t& pos) {
     cp = (cp << 6) | (next & 0x3F);
     ++pos;
   }
+  if (cp < smallest || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return std::nullopt;
   return cp;
 }
 

@@ -155,15 +155,19 @@ std::optional<std::string> ParseSection(std::string_view line) {
   return path;
 }
 
-// Hex data may go on over several lines, each but the last ending in a backslash.
+// Hex data may go on over several lines, each but the last ending in a backslash. Every
+// line is looked at once, so a value wrapped over thousands of lines reads in linear time.
 std::string JoinContinuedLines(const Lines& lines, size_t& index) {
-  std::string joined = lines[index];
-  while (!Trim(joined).empty() && Trim(joined).back() == '\\' && index + 1 < lines.size() &&
-         joined.find("=hex") != std::string::npos) {
-    joined = std::string(Trim(joined));
-    joined.pop_back();
-    joined += Trim(lines[++index]);
+  std::string_view line = lines[index];
+  if (line.find("=hex") == std::string_view::npos) return std::string(line);
+  std::string joined;
+  line = Trim(line);
+  while (!line.empty() && line.back() == '\\' && index + 1 < lines.size()) {
+    line.remove_suffix(1);
+    joined += line;
+    line = Trim(lines[++index]);
   }
+  joined += line;
   return joined;
 }
 

@@ -28,10 +28,9 @@ bool RegistryTree::HasKey(std::string_view path) const {
 const RegValue* RegistryTree::Find(std::string_view keyPath, std::string_view name) const {
   const auto key = keys_.find(FoldCaseCp1251(keyPath));
   if (key == keys_.end()) return nullptr;
-  for (const NamedValue& value : key->second.Values) {
-    if (EqualNoCaseCp1251(value.Name, name)) return &value.Value;
-  }
-  return nullptr;
+  const auto found = key->second.ValueIndex.find(FoldCaseCp1251(name));
+  if (found == key->second.ValueIndex.end()) return nullptr;
+  return &key->second.Values[found->second].Value;
 }
 
 RegKey* RegistryTree::FindKey(std::string_view path) {
@@ -46,7 +45,7 @@ bool RegistryTree::CreateKey(std::string_view path) {
     end = path.find('\\', end + 1);
     const std::string_view prefix = path.substr(0, end);
     const std::string folded = FoldCaseCp1251(prefix);
-    if (keys_.count(folded) == 0) keys_.emplace(folded, RegKey{std::string(prefix), {}});
+    if (keys_.count(folded) == 0) keys_.emplace(folded, RegKey{std::string(prefix), {}, {}});
   } while (end != std::string_view::npos);
   return true;
 }
@@ -54,13 +53,12 @@ bool RegistryTree::CreateKey(std::string_view path) {
 bool RegistryTree::Set(std::string_view keyPath, std::string_view name, RegValue value) {
   if (!CreateKey(keyPath)) return false;
   RegKey& key = *FindKey(keyPath);
-  for (NamedValue& existing : key.Values) {
-    if (EqualNoCaseCp1251(existing.Name, name)) {
-      existing.Value = std::move(value);
-      return true;
-    }
+  const auto [position, added] = key.ValueIndex.emplace(FoldCaseCp1251(name), key.Values.size());
+  if (added) {
+    key.Values.push_back(NamedValue{std::string(name), std::move(value)});
+  } else {
+    key.Values[position->second].Value = std::move(value);
   }
-  key.Values.push_back(NamedValue{std::string(name), std::move(value)});
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zelvo {
@@ -36,6 +37,9 @@ struct NamedValue {
 struct RegKey {
   std::string Path;
   std::vector<NamedValue> Values;  // in the order they were first written
+  // Position in Values by the name folded to lower case, so that a key with many values
+  // is read and written in linear time.
+  std::unordered_map<std::string, size_t> ValueIndex;
 };
 
 class RegistryTree {

@@ -1,11 +1,15 @@
 #include "platform/settings/settings_store.h"
 
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <system_error>
 
 #include "core/io/atomic_file.h"
 #include "core/text/lines.h"
+#include "platform/registry/numbered_backups.h"
 #include "platform/registry/reg_values.h"
+#include "core/io/regular_file.h"
 
 namespace zelvo {
 namespace {
@@ -64,39 +68,95 @@ std::string TextOr(std::string text, std::string_view fallback) {
 
 }  // namespace
 
+std::string SettingsSaveResult::Message(const std::function<std::string(int)>& reasonText) const {
+  std::vector<UserFailure> lines;
+  if (Settings) lines.push_back(*Settings);
+  if (HiddenList) lines.push_back(*HiddenList);
+  std::string message = JoinMessages(lines, reasonText);
+  if (!Settings && HiddenList) message += "\r\nОстальные настройки сохранены.";
+  return message;
+}
+
 SettingsStore::SettingsStore(SettingsLocation location)
     : location_(std::move(location)), registry_(location_.ConfigFolder / kSettingsFileName) {}
 
+namespace {
+
+UserFailure UnreadListFailure(const std::filesystem::path& file, const RegularFileRead& read) {
+  const std::string name = "Список скрытых исполнителей " + QuotedForUser(file);
+  constexpr std::string_view kKeptAside = "; при сохранении списка он будет переименован, а не перезаписан";
+  switch (read.Problem) {
+    case FileReadProblem::NotRegularFile:
+      return {name + " не прочитан, так как это не обычный файл" + std::string(kKeptAside), 0};
+    case FileReadProblem::TooLarge:
+      return {name + " не прочитан, так как он больше " + std::to_string(kMaxHiddenListSize / (1024 * 1024)) +
+                  " МБ" + std::string(kKeptAside),
+              0};
+    default:
+      return {"Не удалось прочитать список скрытых исполнителей " + QuotedForUser(file), read.SystemError};
+  }
+}
+
+}  // namespace
+
 void SettingsStore::LoadHiddenArtists(SortedTextList& hiddenArtists) const {
+  hiddenListLoadFailure_.reset();
+  unreadHiddenList_.clear();
   for (const std::filesystem::path& folder : {location_.ConfigFolder, location_.ProgramFolder}) {
     const std::filesystem::path file = folder / kHiddenListFileName;
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) continue;
-    try {
-      const Lines names = SplitLines(ReadWholeFile(file));
-      hiddenArtists.Clear();
-      for (const std::string& name : names) hiddenArtists.Add(name);
-    } catch (const FileWriteError&) {
-      // An unreadable list is left out like a missing one; the next save writes it anew.
+    RegularFileRead read = ReadRegularFile(file, kMaxHiddenListSize);
+    if (read.Problem == FileReadProblem::Missing) continue;
+    if (read.Problem == FileReadProblem::None) {
+      hiddenArtists.Assign(SplitLines(read.Bytes));
+    } else {
+      hiddenListLoadFailure_ = UnreadListFailure(file, read);
+      if (folder == location_.ConfigFolder) unreadHiddenList_ = file;
     }
     return;
   }
 }
 
-std::optional<std::string> SettingsStore::SaveHiddenArtists(const SortedTextList& hiddenArtists) {
-  const std::filesystem::path file = location_.ConfigFolder / kHiddenListFileName;
-  try {
-    std::error_code error;
-    std::filesystem::create_directories(location_.ConfigFolder, error);
-    WriteFileAtomically(file, JoinLines(hiddenArtists.Items()));
-    hiddenListFailureReported_ = false;
-    return std::nullopt;
-  } catch (const FileWriteError& failure) {
-    if (hiddenListFailureReported_) return std::nullopt;
-    hiddenListFailureReported_ = true;
-    return "Не удалось сохранить список скрытых исполнителей в файл \"" + file.string() +
-           "\".\r\nОстальные настройки сохранены.\r\n" + failure.what();
+std::optional<UserFailure> SettingsStore::SetUnreadListAside() {
+  const std::filesystem::path backup = NextBackupName(unreadHiddenList_);
+  if (std::rename(unreadHiddenList_.c_str(), backup.c_str()) != 0 && errno != ENOENT) {
+    const int error = errno;
+    return UserFailure{"Не удалось переименовать нечитаемый список скрытых исполнителей в " + QuotedForUser(backup) +
+                           ", поэтому список не сохранён",
+                       error};
   }
+  RemoveOldBackups(unreadHiddenList_);
+  unreadHiddenList_.clear();
+  return std::nullopt;
+}
+
+std::optional<UserFailure> SettingsStore::SaveHiddenArtists(const SortedTextList& hiddenArtists) {
+  const std::filesystem::path file = location_.ConfigFolder / kHiddenListFileName;
+  std::error_code ignored;
+  std::filesystem::create_directories(location_.ConfigFolder, ignored);
+  if (!unreadHiddenList_.empty()) {
+    if (auto failure = SetUnreadListAside()) return failure;
+  }
+  try {
+    WriteFileAtomically(file, JoinLines(hiddenArtists.Items()));
+    return std::nullopt;
+  } catch (const FileWriteError& error) {
+    return UserFailure{"Не удалось сохранить список скрытых исполнителей в файл " + QuotedForUser(file), SystemErrorOf(error)};
+  }
+}
+
+std::vector<UserFailure> SettingsStore::LoadFailures() const {
+  std::vector<UserFailure> failures;
+  if (registry_.LoadFailure()) failures.push_back(*registry_.LoadFailure());
+  if (hiddenListLoadFailure_) failures.push_back(*hiddenListLoadFailure_);
+  return failures;
+}
+
+bool SettingsStore::TakeNewFailures(const SettingsSaveResult& result) {
+  const bool settingsNew = result.Settings && !settingsFailureTold_;
+  const bool hiddenListNew = result.HiddenList && !hiddenListFailureTold_;
+  settingsFailureTold_ = result.Settings.has_value();
+  hiddenListFailureTold_ = result.HiddenList.has_value();
+  return settingsNew || hiddenListNew;
 }
 
 std::int32_t ReadSettingInt(const SettingsStore& store, std::string_view subkey, std::string_view name) {
@@ -134,7 +194,7 @@ bool LoadSettings(AppState& state, const SettingsStore& store) {
   return program.IconTray;
 }
 
-std::optional<std::string> SaveSettings(const AppState& state, SettingsStore& store, std::string_view chosenArtist) {
+SettingsSaveResult SaveSettings(const AppState& state, SettingsStore& store, std::string_view chosenArtist) {
   const ProgramTP& program = state.ProgramInfo;
   const FontTP& font = state.FontInfo;
   {
@@ -148,7 +208,11 @@ std::optional<std::string> SaveSettings(const AppState& state, SettingsStore& st
     WriteSettingStr(store, "", "Chosen", chosenArtist);
     for (const SiteSetting& site : kSiteSettings) WriteSettingStr(store, "", site.Name, state.*site.Field);
   }
-  return store.SaveHiddenArtists(state.HiddenArtists);
+  SettingsSaveResult result;
+  result.Settings = store.Registry().SaveFailure();
+  result.HiddenList = store.SaveHiddenArtists(state.HiddenArtists);
+  result.ToReport = store.TakeNewFailures(result);
+  return result;
 }
 
 std::optional<FormPlacement> LoadFormPosition(const SettingsStore& store) {

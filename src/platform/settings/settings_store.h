@@ -3,14 +3,18 @@
 // artist and the two site settings live in the registry store below the product key
 // "Software\Vantrel\Zelvo v2.1"; the hidden artists in "hiddenlist.txt" (windows-1251,
 // CR LF), both in the user's configuration folder.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/app/app_state.h"
 #include "platform/registry/registry_store.h"
+#include "platform/system/platform_error.h"
 
 namespace zelvo {
 
@@ -22,6 +26,21 @@ struct SettingsLocation {
   std::filesystem::path ProgramFolder;  // a hidden list found here is read when the user has none
 };
 
+// A hidden-artist list of 100,000 names takes about 2 MB; anything far larger is damage.
+inline constexpr std::size_t kMaxHiddenListSize = 8 * 1024 * 1024;
+
+// What SaveSettings could not write.
+struct SettingsSaveResult {
+  std::optional<UserFailure> Settings;    // the settings file was not written
+  std::optional<UserFailure> HiddenList;  // the hidden-artist list was not written
+  // One of the failures has not been told to the user since the last save that succeeded.
+  bool ToReport = false;
+
+  bool Saved() const { return !Settings && !HiddenList; }
+  // Every failure, one a line; when only the list failed, that the rest was saved.
+  std::string Message(const std::function<std::string(int)>& reasonText) const;
+};
+
 class SettingsStore {
  public:
   explicit SettingsStore(SettingsLocation location);
@@ -31,16 +50,28 @@ class SettingsStore {
   const SettingsLocation& Location() const { return location_; }
 
   // Replaces the list by the user's hiddenlist.txt, else by the one in the program's
-  // folder; the list stays as it is when neither exists or can be read.
+  // folder; the list stays as it is when neither exists or can be read. Only a regular
+  // file of at most kMaxHiddenListSize bytes is read; any other is a load failure.
   void LoadHiddenArtists(SortedTextList& hiddenArtists) const;
-  // Replaces the user's hiddenlist.txt atomically. When it cannot be written, returns a
-  // message for the user (UTF-8) the first time only, until a save succeeds again.
-  std::optional<std::string> SaveHiddenArtists(const SortedTextList& hiddenArtists);
+  // Replaces the user's hiddenlist.txt atomically. A file there that could not be read is
+  // first kept beside it under a numbered backup name. Nothing when it was written.
+  std::optional<UserFailure> SaveHiddenArtists(const SortedTextList& hiddenArtists);
+
+  // What could not be read when the store was made and the hidden list loaded, for the user.
+  std::vector<UserFailure> LoadFailures() const;
+
+  // Whether a save's failures are new to the user; updates what the user has been told.
+  bool TakeNewFailures(const SettingsSaveResult& result);
 
  private:
+  std::optional<UserFailure> SetUnreadListAside();
+
   SettingsLocation location_;
   RegistryStore registry_;
-  bool hiddenListFailureReported_ = false;
+  mutable std::optional<UserFailure> hiddenListLoadFailure_;
+  mutable std::filesystem::path unreadHiddenList_;  // the user's list that could not be read
+  bool settingsFailureTold_ = false;
+  bool hiddenListFailureTold_ = false;
 };
 
 // One value below the product key; an empty subkey means the product key itself. Reads
@@ -59,9 +90,9 @@ std::string ReadChosenArtist(const SettingsStore& store);
 bool LoadSettings(AppState& state, const SettingsStore& store);
 
 // Writes every setting, "Chosen" := `chosenArtist` (the artist box's text, windows-1251)
-// whether or not SaveArtist is on, and the hidden-artist list. Returns a message for the
-// user (UTF-8) when the hidden list could not be written; everything else is saved anyway.
-std::optional<std::string> SaveSettings(const AppState& state, SettingsStore& store, std::string_view chosenArtist);
+// whether or not SaveArtist is on, and the hidden-artist list. Each part is written even
+// when the other fails; the result says what failed and whether the user is yet to be told.
+SettingsSaveResult SaveSettings(const AppState& state, SettingsStore& store, std::string_view chosenArtist);
 
 // The main window's placement: edges in screen pixels (right = left + width).
 struct FormBounds {

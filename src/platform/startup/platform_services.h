@@ -18,11 +18,17 @@ class MessageDialog {
  public:
   virtual ~MessageDialog() = default;
   virtual void ShowMessageDialog(std::string_view title, std::string_view text, MessageKind kind) = 0;
+  // The system's reason for an error number, in words for the user (UTF-8). The user
+  // interface has a text for every usual number; this one only names the number.
+  virtual std::string ReasonText(int errorNumber) const {
+    return "системная ошибка " + std::to_string(errorNumber);
+  }
 };
 
 class PlatformServices : public MessageDialog {
  public:
   // Takes the single-instance lock `name` unless another process holds it (then true).
+  // Throws PlatformError when the lock cannot work.
   virtual bool IsAlreadyRunning(std::string_view name) = 0;
   virtual bool IsFileInUse(const std::filesystem::path& file) = 0;
   // The executable's folder, with a trailing separator.

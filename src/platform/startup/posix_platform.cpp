@@ -8,13 +8,7 @@
 namespace zelvo {
 
 PlatformPaths PlatformPaths::FromEnvironment() {
-  PlatformPaths paths{zelvo::ExecutableFolder(), DefaultConfigFolder(), {}, zelvo::GetUserTempDir()};
-  try {
-    paths.LockFolder = DefaultLockFolder();
-  } catch (const PlatformError&) {
-    // Without a lock folder the single-instance test lets the program start.
-  }
-  return paths;
+  return PlatformPaths{zelvo::ExecutableFolder(), DefaultConfigFolder(), DefaultLockFolder(), zelvo::GetUserTempDir()};
 }
 
 PosixPlatform::PosixPlatform(PlatformPaths paths, CommandLine commandLine, MessageDialog& dialogs)

@@ -30,6 +30,7 @@ class PosixPlatform final : public PlatformServices {
   static std::unique_ptr<PosixPlatform> FromProcess(int argc, const char* const* argv, MessageDialog& dialogs);
 
   void ShowMessageDialog(std::string_view title, std::string_view text, MessageKind kind) override;
+  std::string ReasonText(int errorNumber) const override { return dialogs_.ReasonText(errorNumber); }
   bool IsAlreadyRunning(std::string_view name) override;
   bool IsFileInUse(const std::filesystem::path& file) override;
   std::string ExecutableFolder() override { return paths_.ExecutableFolder; }

@@ -16,7 +16,11 @@ constexpr std::string_view kFileMissing = "Отсутствует файл zelvo
 constexpr std::string_view kFileInUse = "Файл zelvo.dat используется другим процессом";
 
 void ShowError(PlatformServices& services, std::string_view firstLine) {
-  services.ShowMessageDialog(kTitleError, std::string(firstLine) + std::string(kCannotStart), MessageKind::Error);
+  services.ShowMessageDialog(kTitleError, StartupFailureText(firstLine), MessageKind::Error);
+}
+
+void ShowFailure(PlatformServices& services, const PlatformError& failure) {
+  ShowError(services, failure.Failure().Message([&services](int error) { return services.ReasonText(error); }));
 }
 
 // "ShowLogo" is on when missing, else exactly when it is the DWORD 1 (a text reads as 0).
@@ -26,6 +30,10 @@ bool ReadShowLogo(const RegistryStore& registry) {
 }
 
 }  // namespace
+
+std::string StartupFailureText(std::string_view firstLine) {
+  return std::string(firstLine) + std::string(kCannotStart);
+}
 
 void InitAppState(AppState& state, PlatformServices& services) {
   state.ProgramInfo.Path = services.ExecutableFolder();
@@ -43,12 +51,12 @@ StartupDecision DecideStartup(AppState& state, PlatformServices& services,
   StartupDecision decision;
   try {
     InitAppState(state, services);
+    if (services.IsAlreadyRunning(kMutexName)) {
+      services.ShowMessageDialog(kTitleInformation, kAlreadyRunning, MessageKind::Information);
+      return decision;
+    }
   } catch (const PlatformError& failure) {
-    ShowError(services, failure.what());
-    return decision;
-  }
-  if (services.IsAlreadyRunning(kMutexName)) {
-    services.ShowMessageDialog(kTitleInformation, kAlreadyRunning, MessageKind::Information);
+    ShowFailure(services, failure);
     return decision;
   }
   state.ProgramInfo.ShowLogo = ReadShowLogo(services.Settings().Registry());

@@ -4,6 +4,8 @@
 // failure is shown through the services' message dialog and ends the start.
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "core/app/app_state.h"
 #include "platform/startup/platform_services.h"
@@ -15,6 +17,9 @@ struct StartupDecision {
   bool SplashShown = false;       // the main window releases the splash at its first activation
   std::filesystem::path LibraryFile;  // the archive to open: "zelvo.dat" next to the executable
 };
+
+// The text of a failure that ends the start: `firstLine`, then that the program cannot start.
+std::string StartupFailureText(std::string_view firstLine);
 
 // The state's values before the program body: folders, the temporary folder (made here),
 // the default font, the data file name, an empty hidden-artist list. Throws PlatformError

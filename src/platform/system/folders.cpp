@@ -23,7 +23,8 @@ std::string HomeFolder() {
   if (home != nullptr && home[0] == '/') return home;
   const passwd* user = ::getpwuid(::geteuid());
   if (user != nullptr && user->pw_dir != nullptr) return user->pw_dir;
-  throw PlatformError("The home folder of the user is not known (HOME is not set)");
+  throw PlatformError("The home folder of the user is not known (HOME is not set)",
+                      {"Не удалось определить домашнюю папку пользователя: переменная HOME не задана", 0});
 }
 
 // An environment variable that names an absolute folder, or nothing.
@@ -38,8 +39,15 @@ bool IsOwnFolder(const std::string& folder) {
   return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
 }
 
-[[noreturn]] void FolderFailure(const std::filesystem::path& folder, const std::string& reason) {
-  throw PlatformError("Cannot use the folder \"" + folder.string() + "\": " + reason);
+[[noreturn]] void FolderFailure(const std::filesystem::path& folder, int systemError) {
+  throw PlatformError("Cannot use the folder \"" + folder.string() + "\": " + std::strerror(systemError),
+                      {"Не удаётся использовать папку " + QuotedForUser(folder), systemError});
+}
+
+[[noreturn]] void FolderRefused(const std::filesystem::path& folder, const std::string& logReason,
+                                const std::string& userReason) {
+  throw PlatformError("Cannot use the folder \"" + folder.string() + "\": " + logReason,
+                      {"Не удаётся использовать папку " + QuotedForUser(folder) + ": " + userReason, 0});
 }
 
 }  // namespace
@@ -47,7 +55,10 @@ bool IsOwnFolder(const std::string& folder) {
 std::filesystem::path ExecutablePath() {
   std::error_code error;
   const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) throw PlatformError("Cannot find the program's own file: " + error.message());
+  if (error) {
+    throw PlatformError("Cannot find the program's own file: " + error.message(),
+                        {"Не удалось найти файл самой программы", error.value()});
+  }
   return executable;
 }
 
@@ -75,14 +86,19 @@ void EnsurePrivateFolder(const std::filesystem::path& folderText) {
   // Without a trailing separator, so that lstat sees a link rather than its target.
   const std::filesystem::path folder = folderText.has_filename() ? folderText : folderText.parent_path();
   if (::mkdir(folder.c_str(), 0700) == 0) return;
-  if (errno != EEXIST) FolderFailure(folder, std::strerror(errno));
+  if (errno != EEXIST) FolderFailure(folder, errno);
   struct stat info {};
-  if (::lstat(folder.c_str(), &info) != 0) FolderFailure(folder, std::strerror(errno));
-  if (!S_ISDIR(info.st_mode)) FolderFailure(folder, "it is not a folder");
-  if (info.st_uid != ::geteuid()) FolderFailure(folder, "it belongs to another user");
-  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && ::chmod(folder.c_str(), info.st_mode & 0700) != 0) {
-    FolderFailure(folder, std::strerror(errno));
+  if (::lstat(folder.c_str(), &info) != 0) FolderFailure(folder, errno);
+  if (S_ISLNK(info.st_mode)) FolderRefused(folder, "it is a symbolic link", "это символическая ссылка, а не папка");
+  if (!S_ISDIR(info.st_mode)) FolderRefused(folder, "it is not a folder", "на её месте находится файл");
+  if (info.st_uid != ::geteuid()) {
+    FolderRefused(folder, "it belongs to another user", "она принадлежит другому пользователю");
   }
+  // Judged by the permission bits, not by access(): the superuser passes access() for a
+  // folder that the same program run by its owner could not use.
+  const bool ownerCannotUse = (info.st_mode & S_IRWXU) != S_IRWXU;
+  const bool othersMayWrite = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  if ((ownerCannotUse || othersMayWrite) && ::chmod(folder.c_str(), S_IRWXU) != 0) FolderFailure(folder, errno);
 }
 
 std::string WindowsUserTempDir(const RegistryStore& currentUser, std::string_view executableFolder,

@@ -4,18 +4,13 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "platform/registry/registry_store.h"
+#include "platform/system/platform_error.h"
 
 namespace zelvo {
-
-class PlatformError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // The running executable's file, and its folder with a trailing separator.
 std::filesystem::path ExecutablePath();
@@ -34,8 +29,9 @@ std::string UserCacheFolder();
 std::string GetUserTempDir();
 
 // Makes `folder` (one level) with owner-only permissions, or checks an existing one: it
-// must be a real folder (not a link) owned by the user; group or world write permission
-// is taken away. Throws PlatformError naming the folder and the reason.
+// must be a real folder (not a link) owned by the user. One that its owner cannot read,
+// write or enter, or that others may write to, is set to owner-only permissions. Throws
+// PlatformError naming the folder and the reason.
 void EnsurePrivateFolder(const std::filesystem::path& folder);
 
 // The temporary-folder rule of the Windows build: HOMEDRIVE + HOMEPATH (from "Volatile

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -50,15 +52,41 @@ std::filesystem::path DefaultLockFolder() {
   return folder;
 }
 
+namespace {
+
+[[noreturn]] void LockRefused(const std::filesystem::path& file, const std::string& logReason,
+                              const std::string& userReason, int systemError = 0) {
+  throw PlatformError("Cannot use the single-instance lock \"" + file.string() + "\": " + logReason,
+                      {"Не удаётся проверить, не запущена ли программа уже: файл блокировки " + QuotedForUser(file) +
+                           " " + userReason,
+                       systemError});
+}
+
+}  // namespace
+
 bool IsAlreadyRunning(const std::filesystem::path& lockFolder, std::string_view name) {
-  if (lockFolder.empty()) return false;
   const std::filesystem::path file = lockFolder / LockFileName(name);
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
-  if (LockWithRetry(fd, LOCK_EX | LOCK_NB) != 0) {
-    const bool heldByOther = errno == EWOULDBLOCK;
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == ELOOP) LockRefused(file, "it is a symbolic link", "является символической ссылкой; удалите её");
+    if (error == EISDIR) LockRefused(file, "it is a folder", "оказался папкой; удалите её");
+    LockRefused(file, std::strerror(error), "не открывается", error);
+  }
+  struct stat info {};
+  const bool statted = ::fstat(fd, &info) == 0;
+  const int statError = errno;
+  if (!statted || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
     ::close(fd);
-    return heldByOther;
+    if (!statted) LockRefused(file, std::strerror(statError), "не открывается", statError);
+    if (!S_ISREG(info.st_mode)) LockRefused(file, "not a regular file", "не является обычным файлом; удалите его");
+    LockRefused(file, "it belongs to another user", "принадлежит другому пользователю; удалите его");
+  }
+  if (LockWithRetry(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(fd);
+    if (error == EWOULDBLOCK) return true;
+    LockRefused(file, std::strerror(error), "не удаётся заблокировать", error);
   }
   KeepOpenForLife(fd);
   return false;

@@ -12,8 +12,9 @@ std::filesystem::path DefaultLockFolder();
 
 // True when another process holds the lock `name` in `lockFolder`. Otherwise this process
 // takes it, atomically, and holds it until it ends; the kernel releases it then, so a crash
-// never blocks the next start. False also when the lock file cannot be made at all: a lock
-// that cannot work must not keep the program from starting.
+// never blocks the next start. A lock file that cannot work (a link, a folder, a file of
+// another user, a folder that cannot be written) throws PlatformError with that cause: the
+// test must not pass silently and leave a second start to fail for a wrong reason.
 bool IsAlreadyRunning(const std::filesystem::path& lockFolder, std::string_view name);
 
 // True when the file cannot be opened for reading and writing (missing, read-only, no

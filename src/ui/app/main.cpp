@@ -72,7 +72,10 @@ int main(int argc, char** argv) {
   try {
     return RunProgram(application, argc, argv);
   } catch (const zelvo::PlatformError& error) {
-    zelvo::QtMessageDialog().ShowMessageDialog("Ошибка!", error.what(), zelvo::MessageKind::Error);
+    // The user's folders could not be found or made: nothing can start without them.
+    zelvo::QtMessageDialog dialog;
+    const std::string reason = error.Failure().Message([&dialog](int number) { return dialog.ReasonText(number); });
+    dialog.ShowMessageDialog("Ошибка!", zelvo::StartupFailureText(reason), zelvo::MessageKind::Error);
     return 1;
   }
 }

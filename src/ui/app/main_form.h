@@ -196,19 +196,13 @@ class TMainForm : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // A handler that reads the library: an archive that fails to read (a damaged entry, a
+  // Runs a step that reads the library: an archive that fails to read (a damaged entry, a
   // disk error) is reported to the user instead of ending the program.
+  void RunReadingLibrary(const std::function<void()>& step);
+  // A handler that reads the library, run as above.
   template <typename Handler>
   auto Guarded(Handler handler) {
-    return [this, handler] {
-      try {
-        handler();
-      } catch (const ArchiveError& error) {
-        ShowError("Ошибка!", QStringLiteral("Не удалось прочитать библиотеку: ") + LibraryErrorText(error) + ".");
-      } catch (const std::exception& error) {
-        ShowError("Ошибка!", QString::fromUtf8(error.what()));
-      }
-    };
+    return [this, handler] { RunReadingLibrary(handler); };
   }
 
   // What went wrong with the library file, in Russian.
@@ -235,6 +229,10 @@ class TMainForm : public QMainWindow {
   void SelectRememberedArtist();
   void ShowCover(const std::string& imageName, bool hasLargeCover);
   void ShowError(const QString& title, const QString& text);
+  // The system's reason for an error number, in the words of the message dialogs.
+  std::function<std::string(int)> ReasonText() const;
+  // A cover that cannot pass through the temporary folder: told once a run.
+  void ReportCoverFailure(const std::string& text, int systemError);
   void ShowInformation(const QString& title, const QString& text);
   void RunEditCommand(QAction* action);
   void SetSaveEnabled(bool buttonEnabled, bool menuEnabled);
@@ -254,6 +252,7 @@ class TMainForm : public QMainWindow {
   bool inTray_ = false;
   bool exiting_ = false;
   bool closed_ = false;
+  bool coverFailureReported_ = false;
   QWidget* editMenuSource_ = nullptr;
 };
 

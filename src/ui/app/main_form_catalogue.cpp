@@ -13,9 +13,11 @@
 #include <system_error>
 
 #include "core/app/app_state.h"
+#include "core/io/atomic_file.h"
 #include "core/library/catalogue/album_view.h"
 #include "core/library/catalogue/library_layout.h"
 #include "core/library/catalogue/library_open.h"
+#include "platform/system/folders.h"
 #include "ui/app/cover_label.h"
 #include "ui/app/elided_label.h"
 #include "ui/app/main_form.h"
@@ -64,9 +66,11 @@ void TMainForm::OpenLibrary() {
   }
   libraryOpened_ = true;
   if (result.TextsStatus) StatusCount->setText(FromCp1251(*result.TextsStatus));
-  FillArtistBox();
-  FillAlbumBox();
-  FillTrackList();
+  RunReadingLibrary([this] {
+    FillArtistBox();
+    FillAlbumBox();
+    FillTrackList();
+  });
 }
 
 void TMainForm::FillArtistBox() {
@@ -121,14 +125,33 @@ void TMainForm::FillTrackList() {
 
 void TMainForm::ShowCover(const std::string& entryName, bool hasLargeCover) {
   // The picture passes through the temporary folder, as the viewer of the large cover's does.
-  const std::filesystem::path file(state_.TempImageFile);
-  std::error_code ignored;
-  std::filesystem::create_directories(file.parent_path(), ignored);
-  if (state_.PakFile.ExtractEntry(entryName, file)) {
+  const std::optional<std::string> picture = state_.PakFile.ReadEntry(entryName);
+  if (picture) {
+    const std::filesystem::path file(state_.TempImageFile);
+    try {
+      EnsurePrivateFolder(file.parent_path());  // made again when removed while the program runs
+      WriteFileAtomically(file, *picture);
+    } catch (const PlatformError& error) {
+      ShowNoCover();
+      ReportCoverFailure(error.Failure().Text, error.Failure().SystemError);
+      return;
+    } catch (const FileWriteError& error) {
+      ShowNoCover();
+      ReportCoverFailure("Не удаётся записать файл " + QuotedForUser(file) + " во временную папку", SystemErrorOf(error));
+      return;
+    }
     ImageAlbum->setPixmap(QPixmap(QString::fromStdString(file.string())));
+    std::error_code ignored;
     std::filesystem::remove(file, ignored);
   }
   ImageAlbum->setEnabled(hasLargeCover);
+}
+
+void TMainForm::ReportCoverFailure(const std::string& text, int systemError) {
+  if (coverFailureReported_) return;
+  coverFailureReported_ = true;
+  const UserFailure failure{"Обложка альбома не показана. " + text, systemError};
+  ShowError("Ошибка!", QString::fromStdString(failure.Message(ReasonText())));
 }
 
 void TMainForm::ShowNoCover() {

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <new>
 
 #include "core/app/app_state.h"
 #include "platform/system/shell_open.h"
@@ -145,6 +146,25 @@ namespace zelvo {
 
 void TMainForm::ShowError(const QString& title, const QString& text) {
   setup_.Messages->ShowMessageDialog(title.toStdString(), text.toStdString(), MessageKind::Error);
+}
+
+void TMainForm::RunReadingLibrary(const std::function<void()>& step) {
+  const QString failed = QStringLiteral("Не удалось прочитать библиотеку");
+  try {
+    step();
+  } catch (const ArchiveError& error) {
+    ShowError("Ошибка!", failed + ": " + LibraryErrorText(error) + ".");
+  } catch (const std::bad_alloc&) {
+    ShowError("Ошибка!", failed + QStringLiteral(": недостаточно памяти."));
+  } catch (const std::exception& error) {
+    qWarning("Reading the library failed: %s", error.what());  // the detail is English: for the log only
+    ShowError("Ошибка!", failed + ".");
+  }
+}
+
+std::function<std::string(int)> TMainForm::ReasonText() const {
+  const MessageDialog* messages = setup_.Messages;
+  return [messages](int errorNumber) { return messages->ReasonText(errorNumber); };
 }
 
 void TMainForm::ShowInformation(const QString& title, const QString& text) {

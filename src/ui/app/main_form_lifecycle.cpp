@@ -49,8 +49,10 @@ void TMainForm::showEvent(QShowEvent* event) {
 void TMainForm::FirstActivation() {
   if (firstActivationDone_) return;
   firstActivationDone_ = true;
-  if (state_.ProgramInfo.SaveArtist) SelectRememberedArtist();
-  ShowLibraryPage();
+  RunReadingLibrary([this] {
+    if (state_.ProgramInfo.SaveArtist) SelectRememberedArtist();
+    ShowLibraryPage();
+  });
   if (setup_.SplashShown && setup_.ReleaseSplash) setup_.ReleaseSplash();
   if (state_.ProgramInfo.CheckNewVersion) VersionChecker->StartVersionCheck(false);
   if (setup_.Commands && setup_.Commands->HasSwitch(kSwitchUpdateFile)) {

@@ -24,13 +24,16 @@ bool IsOnSomeScreen(const QRect& rect) {
 
 }  // namespace
 
-void TMainForm::LoadStoredSettings() { LoadSettings(state_, *setup_.Settings); }
+void TMainForm::LoadStoredSettings() {
+  LoadSettings(state_, *setup_.Settings);
+  const std::vector<UserFailure> failures = setup_.Settings->LoadFailures();
+  if (!failures.empty()) ShowError("Ошибка!", QString::fromStdString(JoinMessages(failures, ReasonText())));
+}
 
 void TMainForm::StoreSettings() {
   const std::string chosen = ToCp1251(Artist->currentText());
-  if (auto message = SaveSettings(state_, *setup_.Settings, chosen)) {
-    ShowError("Ошибка!", QString::fromStdString(*message));
-  }
+  const SettingsSaveResult result = SaveSettings(state_, *setup_.Settings, chosen);
+  if (result.ToReport) ShowError("Ошибка!", QString::fromStdString(result.Message(ReasonText())));
 }
 
 std::string TMainForm::StoredChosenArtist() const { return ReadChosenArtist(*setup_.Settings); }

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include "ui/text/system_error_text.h"
+
 namespace zelvo {
 
 namespace {
@@ -24,5 +26,7 @@ void QtMessageDialog::ShowMessageDialog(std::string_view title, std::string_view
   QApplication::beep();
   box.exec();
 }
+
+std::string QtMessageDialog::ReasonText(int errorNumber) const { return SystemErrorText(errorNumber).toStdString(); }
 
 }  // namespace zelvo

@@ -14,6 +14,7 @@ class QtMessageDialog final : public MessageDialog {
   // The window the dialogs are centred over from now on; null: the screen.
   void SetMainWindow(QWidget* window) { mainWindow_ = window; }
   void ShowMessageDialog(std::string_view title, std::string_view text, MessageKind kind) override;
+  std::string ReasonText(int errorNumber) const override;
 
  private:
   QPointer<QWidget> mainWindow_;

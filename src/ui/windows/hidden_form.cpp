@@ -14,8 +14,9 @@
 namespace zelvo {
 
 void SaveHiddenList(const SortedTextList& hiddenArtists, SettingsStore& settings, MessageDialog& messages) {
-  if (const std::optional<std::string> failure = settings.SaveHiddenArtists(hiddenArtists)) {
-    messages.ShowMessageDialog("Ошибка!", *failure, MessageKind::Error);
+  if (const std::optional<UserFailure> failure = settings.SaveHiddenArtists(hiddenArtists)) {
+    const std::string text = failure->Message([&messages](int error) { return messages.ReasonText(error); });
+    messages.ShowMessageDialog("Ошибка!", text, MessageKind::Error);
   }
 }
 

@@ -78,5 +78,38 @@ TEST(SortedTextListTest, KeepsSortedAndIgnoresNamesHeldInAnotherCase) {
   EXPECT_EQ(list.Count(), 5u);
 }
 
+// Assigning a whole list gives what adding its names one by one gives: the same order, the
+// first spelling of a name held twice.
+TEST(SortedTextListTest, AssignSortsOnceAndKeepsTheFirstSpelling) {
+  const std::vector<std::vector<std::string>> lists = {
+      {},
+      {"Queen", "ABBA", W("Ария"), "Abba", W("АРИЯ"), W("Ёлка"), W("Елка"), "10cc", "queen"},
+      {"b", "B", "a", "A", "b"},
+  };
+  for (const auto& names : lists) {
+    SortedTextList added;
+    for (const std::string& name : names) added.Add(name);
+    SortedTextList assigned;
+    assigned.Add("stale");
+    assigned.Assign(names);
+    EXPECT_EQ(assigned.Items(), added.Items());
+  }
+}
+
+// 100,000 names in reverse order: inserted one by one into a sorted vector this moved
+// billions of names; sorted once it is a plain sort.
+TEST(SortedTextListTest, AssignTakesALongReversedList) {
+  constexpr int kNames = 100000;
+  std::vector<std::string> names;
+  for (int i = kNames - 1; i >= 0; --i) names.push_back("Artist " + std::to_string(1000000 + i));
+  names.push_back("ARTIST 1000000");  // held already, in another case
+  SortedTextList list;
+  list.Assign(names);
+  ASSERT_EQ(list.Count(), static_cast<size_t>(kNames));
+  EXPECT_EQ(list.Items().front(), "Artist 1000000");
+  EXPECT_EQ(list.Items().back(), "Artist " + std::to_string(1000000 + kNames - 1));
+  EXPECT_TRUE(list.Contains("artist 1050000"));
+}
+
 }  // namespace
 }  // namespace zelvo

@@ -51,5 +51,28 @@ TEST(Cp1251, UnmappableAndMalformedInputBecomesReplacement) {
   EXPECT_TRUE(FitsCp1251("Пушкин"));
 }
 
+// Another spelling of a character must not pass for it: an overlong line feed written back
+// as a raw line break would cut a settings line in two.
+TEST(Cp1251, OverlongFormsAndSurrogatesAreMalformed) {
+  const struct {
+    const char* what;
+    std::string utf8;
+  } cases[] = {
+      {"overlong line feed", "\xC0\x8A"},
+      {"overlong slash", "\xC0\xAF"},
+      {"overlong Cyrillic in three bytes", "\xE0\x90\x90"},
+      {"overlong in four bytes", "\xF0\x80\x80\x8A"},
+      {"high surrogate", "\xED\xA0\x80"},
+      {"low surrogate", "\xED\xBF\xBF"},
+      {"past U+10FFFF", "\xF4\x90\x80\x80"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(FitsCp1251("a" + c.utf8 + "b"));
+    EXPECT_EQ(Utf8ToCp1251("a" + c.utf8 + "b").find_first_of("\n/"), std::string::npos);
+  }
+  EXPECT_EQ(Utf8ToCp1251("\xD0\x90"), "\xC0");  // the shortest form of А still converts
+}
+
 }  // namespace
 }  // namespace zelvo

@@ -12,11 +12,17 @@
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <cerrno>
 #include <fstream>
+#include <optional>
 
 #include "core/app/constants.h"
 #include "core/text/cp1251.h"
 #include "main_form_harness.h"
+#include "support/file_size_limit.h"
+#include "ui/app/cover_label.h"
+#include "ui/resources/resource_names.h"
+#include "ui/resources/resources.h"
 
 using zelvo::test::MainFormHarness;
 
@@ -35,6 +41,10 @@ class WindowLifeTest : public QObject {
   void ClosingRemovesTheEmptyTemporaryFolder();
   void LibraryThatCannotOpenEndsWithoutSaving_data();
   void LibraryThatCannotOpenEndsWithoutSaving();
+  void CoverThatCannotPassThroughTheTemporaryFolderIsLeftOut_data();
+  void CoverThatCannotPassThroughTheTemporaryFolderIsLeftOut();
+  void SettingsThatCannotBeSavedAreReportedOnce();
+  void SettingsFileThatIsNoFileIsReportedAtTheStart();
 
  private:
   std::unique_ptr<MainFormHarness> harness_;
@@ -195,6 +205,93 @@ void WindowLifeTest::LibraryThatCannotOpenEndsWithoutSaving() {
   QVERIFY(message.Text.endsWith("Программа не может быть запущена."));
   harness_->Destroy();
   QVERIFY(!std::filesystem::exists(harness_->Folder() / "config" / std::string(zelvo::kSettingsFileName)));
+}
+
+namespace {
+enum class CoverTrouble { FolderInItsPlace, FullDisk, TemporaryFolderIsAFile };
+}
+Q_DECLARE_METATYPE(CoverTrouble)
+
+void WindowLifeTest::CoverThatCannotPassThroughTheTemporaryFolderIsLeftOut_data() {
+  QTest::addColumn<CoverTrouble>("trouble");
+  QTest::addColumn<QString>("cause");
+  QTest::addColumn<int>("systemError");  // carried to the message for its reason; 0: said in words
+  QTest::newRow("a folder named like the cover") << CoverTrouble::FolderInItsPlace << "zelvo_2.1.jpg" << EISDIR;
+  QTest::newRow("full disk") << CoverTrouble::FullDisk << "zelvo_2.1.jpg" << EFBIG;
+  QTest::newRow("temporary folder is a file") << CoverTrouble::TemporaryFolderIsAFile
+                                              << "Не удаётся использовать папку" << 0;
+}
+
+// The first album's cover is shown while the window is made: a cover that cannot be written
+// once ended the program there. Now the no-cover picture stands in, and the user is told
+// once a run, not at every album.
+void WindowLifeTest::CoverThatCannotPassThroughTheTemporaryFolderIsLeftOut() {
+  QFETCH(CoverTrouble, trouble);
+  QFETCH(QString, cause);
+  QFETCH(int, systemError);
+  const std::filesystem::path temp = harness_->Folder() / "temp";
+  if (trouble == CoverTrouble::FolderInItsPlace) {
+    std::filesystem::create_directories(temp / "zelvo_2.1.jpg" / "inside");
+  } else if (trouble == CoverTrouble::TemporaryFolderIsAFile) {
+    std::ofstream(temp, std::ios::binary) << "a file in the way";
+  }
+  std::optional<zelvo::test::FileSizeLimit> fullDisk;
+  if (trouble == CoverTrouble::FullDisk) fullDisk.emplace(0);
+
+  zelvo::TMainForm& form = harness_->OpenShown();
+  QVERIFY(form.LibraryOpened());
+  QCOMPARE(form.Album->currentText(), QString("Первый"));
+  QCOMPARE(form.ImageAlbum->pixmap().toImage(), zelvo::ui::ResourcePixmap(zelvo::ui::res::kNotImage).toImage());
+  QCOMPARE(harness_->Messages().Messages.size(), size_t{1});
+  const zelvo::test::RecordedMessage& message = harness_->Messages().Messages[0];
+  QCOMPARE(message.Title, QString("Ошибка!"));
+  QVERIFY2(message.Text.startsWith("Обложка альбома не показана."), qPrintable(message.Text));
+  QVERIFY2(message.Text.contains(cause), qPrintable(message.Text));
+  if (systemError != 0) {
+    const QString reason = QString::fromStdString(harness_->Messages().ReasonText(systemError));
+    QVERIFY2(message.Text.endsWith(": " + reason + "."), qPrintable(message.Text));
+  }
+
+  harness_->ChooseAlbum("Live");
+  QCOMPARE(harness_->Messages().Messages.size(), size_t{1});
+  fullDisk.reset();
+  if (trouble == CoverTrouble::FolderInItsPlace) return;  // the folder stays the user's
+  std::filesystem::remove(temp);
+  harness_->ChooseAlbum("Первый");
+  QCOMPARE(form.ImageAlbum->pixmap().size(), QSize(60, 50));  // shown again once it can pass
+}
+
+// Settings that cannot be saved are reported once, saying what was not saved; the stored
+// file keeps what it held.
+void WindowLifeTest::SettingsThatCannotBeSavedAreReportedOnce() {
+  harness_->StoreFlag("Up", false);
+  const std::filesystem::path stored = harness_->Folder() / "config" / std::string(zelvo::kSettingsFileName);
+  std::ifstream in(stored, std::ios::binary);
+  const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  zelvo::TMainForm& form = harness_->OpenShown();
+  harness_->State().HiddenArtists.Add("Solo");
+  {
+    const zelvo::test::FileSizeLimit fullDisk(0);
+    form.Exit_Menu->trigger();
+  }
+  QCOMPARE(harness_->Messages().Messages.size(), size_t{1});
+  const QString text = harness_->Messages().Messages[0].Text;
+  QVERIFY2(text.startsWith("Не удалось сохранить настройки в файл «"), qPrintable(text));
+  QVERIFY2(text.contains("Не удалось сохранить список скрытых исполнителей"), qPrintable(text));
+  QVERIFY2(!text.contains("сохранены"), qPrintable(text));
+  std::ifstream after(stored, std::ios::binary);
+  QCOMPARE(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), before);
+}
+
+void WindowLifeTest::SettingsFileThatIsNoFileIsReportedAtTheStart() {
+  const std::filesystem::path config = harness_->Folder() / "config";
+  std::filesystem::create_directories(config);
+  std::filesystem::create_symlink("/dev/zero", config / std::string(zelvo::kHiddenListFileName));
+  harness_->Open();
+  QCOMPARE(harness_->Messages().Messages.size(), size_t{1});
+  const QString text = harness_->Messages().Messages[0].Text;
+  QVERIFY2(text.startsWith("Список скрытых исполнителей «"), qPrintable(text));
+  QVERIFY2(text.contains("не обычный файл"), qPrintable(text));
 }
 
 QTEST_MAIN(WindowLifeTest)

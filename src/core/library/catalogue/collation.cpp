@@ -99,16 +99,26 @@ const std::string& CollationLocale() {
 
 int CollateCompare(std::string_view a, std::string_view b) { return DefaultCollator().Compare(a, b); }
 
-std::vector<size_t> SortOrder(const std::vector<std::string>& texts) {
+namespace {
+
+std::vector<std::string> SortKeys(const std::vector<std::string>& texts) {
   const TextCollator& collator = DefaultCollator();
   std::vector<std::string> keys;
   keys.reserve(texts.size());
   for (const auto& text : texts) keys.push_back(collator.SortKey(text));
-  std::vector<size_t> order(texts.size());
+  return keys;
+}
+
+std::vector<size_t> OrderOfKeys(const std::vector<std::string>& keys) {
+  std::vector<size_t> order(keys.size());
   std::iota(order.begin(), order.end(), size_t{0});
   std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
   return order;
 }
+
+}  // namespace
+
+std::vector<size_t> SortOrder(const std::vector<std::string>& texts) { return OrderOfKeys(SortKeys(texts)); }
 
 void SortTexts(std::vector<std::string>& texts) {
   std::vector<std::string> sorted;
@@ -133,6 +143,23 @@ bool SortedTextList::Add(std::string name) {
   });
   items_.insert(position, std::move(name));
   return true;
+}
+
+void SortedTextList::Assign(std::vector<std::string> names) {
+  const std::vector<std::string> keys = SortKeys(names);
+  items_.clear();
+  items_.reserve(names.size());
+  size_t runStart = 0;  // the first kept name of the run that collates equal to the current one
+  const std::string* runKey = nullptr;
+  for (const size_t index : OrderOfKeys(keys)) {
+    if (runKey == nullptr || *runKey != keys[index]) {
+      runStart = items_.size();
+      runKey = &keys[index];
+    }
+    const bool held = std::any_of(items_.begin() + static_cast<std::ptrdiff_t>(runStart), items_.end(),
+                                  [&](const std::string& kept) { return EqualNoCaseCp1251(kept, names[index]); });
+    if (!held) items_.push_back(std::move(names[index]));
+  }
 }
 
 bool SortedTextList::Remove(std::string_view name) {

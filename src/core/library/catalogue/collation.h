@@ -29,6 +29,9 @@ const std::string& CollationLocale();
 class SortedTextList {
  public:
   bool Add(std::string name);  // false when already held
+  // Replaces the contents by `names` as adding them one by one would, but sorts once: a
+  // list of 100,000 names takes O(n log n), not n insertions into the middle.
+  void Assign(std::vector<std::string> names);
   bool Remove(std::string_view name);
   bool Contains(std::string_view name) const;
   void Clear() { items_.clear(); }
