@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
-#include <new>
 
 #include "core/app/app_state.h"
 #include "platform/system/shell_open.h"
@@ -17,6 +16,7 @@
 #include "ui/app/message_dialog.h"
 #include "ui/app/text_list_box.h"
 #include "ui/pages/view/text_view.h"
+#include "ui/text/archive_error_text.h"
 #include "ui/text/qt_cp1251.h"
 #include "ui/online/news_form.h"
 #include "ui/online/version_check.h"
@@ -149,16 +149,10 @@ void TMainForm::ShowError(const QString& title, const QString& text) {
 }
 
 void TMainForm::RunReadingLibrary(const std::function<void()>& step) {
-  const QString failed = QStringLiteral("Не удалось прочитать библиотеку");
   try {
     step();
-  } catch (const ArchiveError& error) {
-    ShowError("Ошибка!", failed + ": " + LibraryErrorText(error) + ".");
-  } catch (const std::bad_alloc&) {
-    ShowError("Ошибка!", failed + QStringLiteral(": недостаточно памяти."));
   } catch (const std::exception& error) {
-    qWarning("Reading the library failed: %s", error.what());  // the detail is English: for the log only
-    ShowError("Ошибка!", failed + ".");
+    ShowError("Ошибка!", LibraryReadFailureText(error, FromCp1251(state_.DataFileName)));
   }
 }
 

@@ -20,6 +20,7 @@
 #include "platform/startup/platform_services.h"
 #include "ui/pages/view/text_view.h"
 #include "ui/settings/font_size_validator.h"
+#include "ui/text/archive_error_text.h"
 #include "ui/text/qt_cp1251.h"
 #include "ui/windows/link_label.h"
 #include "ui/windows/main_window_link.h"
@@ -348,7 +349,8 @@ void TSettingsForm::ShowPageInView() {
     }
   } catch (const std::exception& error) {
     // The library could not be read again; the settings are applied and saved all the same.
-    setup_.Messages->ShowMessageDialog("Ошибка!", error.what(), MessageKind::Error);
+    const QString text = LibraryReadFailureText(error, FromCp1251(state_.DataFileName));
+    setup_.Messages->ShowMessageDialog("Ошибка!", text.toStdString(), MessageKind::Error);
   }
 }
 

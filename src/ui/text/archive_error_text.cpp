@@ -1,5 +1,8 @@
 #include "ui/text/archive_error_text.h"
 
+#include <QtGlobal>
+#include <new>
+
 #include "ui/text/system_error_text.h"
 
 namespace zelvo {
@@ -26,6 +29,16 @@ QString ArchiveErrorText(const ArchiveError& error, const QString& archiveFileNa
           .arg(archiveFileName);
   }
   return QStringLiteral("неизвестная ошибка");
+}
+
+QString LibraryReadFailureText(const std::exception& error, const QString& archiveFileName) {
+  const QString failed = QStringLiteral("Не удалось прочитать библиотеку");
+  if (const auto* archiveError = dynamic_cast<const ArchiveError*>(&error)) {
+    return failed + ": " + ArchiveErrorText(*archiveError, archiveFileName) + ".";
+  }
+  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) return failed + QStringLiteral(": недостаточно памяти.");
+  qWarning("Reading the library failed: %s", error.what());
+  return failed + ".";
 }
 
 }  // namespace zelvo

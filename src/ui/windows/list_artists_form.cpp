@@ -21,6 +21,8 @@
 #include "platform/settings/settings_store.h"
 #include "platform/startup/platform_services.h"
 #include "ui/resources/resources.h"
+#include "ui/text/archive_error_text.h"
+#include "ui/text/qt_cp1251.h"
 #include "ui/windows/artist_table_model.h"
 #include "ui/windows/hidden_form.h"
 #include "ui/windows/link_label.h"
@@ -234,7 +236,8 @@ void TListArtistsForm::ReportingFailures(Action action) {
   try {
     action();
   } catch (const std::exception& error) {
-    setup_.Messages->ShowMessageDialog("Ошибка!", error.what(), MessageKind::Error);
+    const QString text = LibraryReadFailureText(error, FromCp1251(state_.DataFileName));
+    setup_.Messages->ShowMessageDialog("Ошибка!", text.toStdString(), MessageKind::Error);
   }
 }
 

@@ -181,7 +181,8 @@ void TViewImageForm::SaveCover() {
     dialogs_.ShowError(QStringLiteral("Не удалось сохранить обложку: ") +
                        ArchiveErrorText(error, FromCp1251(state_.DataFileName)) + ".");
   } catch (const std::exception& error) {
-    dialogs_.ShowError(QStringLiteral("Не удалось сохранить обложку.\n") + QString::fromUtf8(error.what()));
+    qWarning("Saving the cover failed: %s", error.what());  // English detail: for the log only
+    dialogs_.ShowError(QStringLiteral("Не удалось сохранить обложку."));
   }
 }
 

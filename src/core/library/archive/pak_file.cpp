@@ -463,7 +463,7 @@ bool TPAKFile::ExtractEntry(int index, const std::filesystem::path& target) cons
   try {
     WriteFileAtomically(target, bytes);
   } catch (const FileWriteError& error) {
-    throw ArchiveError(ArchiveError::Kind::SystemCall, error.what());
+    throw ArchiveError(ArchiveError::Kind::SystemCall, error.what(), error.SystemError());
   }
   return true;
 }
