@@ -54,5 +54,5 @@ for target in "${targets[@]}"; do
   fi
   echo "Fuzzing $target for $seconds s" >&2
   "$dir/fuzz/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
-    -max_len="${max_len[$target]}" -artifact_prefix="$dir/findings/$name-" "$work/$name"
+    -max_len="${max_len[$target]:-0}" -artifact_prefix="$dir/findings/$name-" "$work/$name"
 done
