@@ -23,18 +23,14 @@
 #include "ui/search/search_result_model.h"
 #include "ui/search/search_worker.h"
 #include "ui/text/qt_cp1251.h"
+#include "ui/windows/remembered_placement.h"
 
 namespace zelvo {
 namespace {
 
 // The window's place while the program runs; never stored in the settings.
-struct RememberedPlacement {
-  QRect bounds;
-  bool maximised = false;
-  bool saved = false;
-};
-RememberedPlacement& Placement() {
-  static RememberedPlacement placement;
+WindowPlacement& Placement() {
+  static WindowPlacement placement;
   return placement;
 }
 
@@ -182,14 +178,7 @@ void TSearchForm::CreateMenu() {
 }
 
 void TSearchForm::FormCreate() {
-  const RememberedPlacement& placement = Placement();
-  if (placement.saved) {
-    if (placement.maximised) {
-      setWindowState(windowState() | Qt::WindowMaximized);
-    } else {
-      setGeometry(placement.bounds);
-    }
-  }
+  RestorePlacement(*this, Placement());
   ProgressBar->setRange(0, std::max(0, state_.TextsTotal));
   ProgressBar->setValue(0);
   Register_CheckBox_1->setChecked(state_.ProgramInfo.SearchRegister);
@@ -351,14 +340,7 @@ void TSearchForm::done(int result) {
 }
 
 void TSearchForm::FormClose() {
-  RememberedPlacement& placement = Placement();
-  placement.saved = true;
-  if (isMaximized()) {
-    placement.maximised = true;
-  } else {
-    placement.maximised = false;
-    placement.bounds = geometry();
-  }
+  StorePlacement(*this, Placement());
   if (host_.FindEd != nullptr) host_.FindEd->setText(FindEd_1->text());
   state_.ProgramInfo.SearchRegister = Register_CheckBox_1->isChecked();
   state_.SearchTabRequest = 0;
