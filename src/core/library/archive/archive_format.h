@@ -40,7 +40,7 @@ struct EntrySlot {
 
 struct Directory {
   archive_index::EntryNames names;
-  std::vector<EntrySlot> slots;
+  archive_index::LargeVector<EntrySlot> slots;
   // The entries' data lie back to back from offset 16 to the directory, in record order,
   // which adding and removing rely on.
   bool contiguous = true;

@@ -26,9 +26,10 @@ std::optional<ListingRequest> RequestOf(const TPAKFile& archive, std::string_vie
   if (mode != "dir" && mode != "file") return std::nullopt;
   ListingRequest request;
   request.wantFolders = mode == "dir";
-  // The archive's own file name stands for its root.
-  const std::string archiveName = Utf8ToCp1251(archive.ArchiveFileName().filename().string());
-  if (folder != archiveName && !folder.empty()) request.prefix = std::string(folder) + '/';
+  // The archive's own file name stands for its root (a file name holds no "/").
+  const bool root = folder.empty() || (folder.find('/') == std::string_view::npos &&
+                                       folder == Utf8ToCp1251(archive.ArchiveFileName().filename().string()));
+  if (!root) request.prefix = std::string(folder) + '/';
   return request;
 }
 

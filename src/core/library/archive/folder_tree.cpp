@@ -179,11 +179,14 @@ bool FolderTree::PathEqualsFolded(std::uint32_t folder, std::string_view path) c
   return true;
 }
 
+std::uint32_t FolderTree::FirstFoldedEqual(std::string_view path) const {
+  return folded_.Find(FoldedHashOf(path), [&](std::uint32_t f) { return PathEqualsFolded(f, path); }).value_or(kNone);
+}
+
 std::vector<std::uint32_t> FolderTree::UpperEqual(std::string_view path) const {
   std::vector<std::uint32_t> equal;
-  const auto first = folded_.Find(FoldedHashOf(path), [&](std::uint32_t f) { return PathEqualsFolded(f, path); });
   std::string spelled;
-  for (std::uint32_t f = first.value_or(kNone); f != kNone; f = folders_[f].nextSameFolded) {
+  for (std::uint32_t f = FirstFoldedEqual(path); f != kNone; f = folders_[f].nextSameFolded) {
     spelled.clear();
     AppendPath(f, spelled);
     if (archive_text::CompareUpper(spelled, path) == 0) equal.push_back(f);
@@ -191,10 +194,7 @@ std::vector<std::uint32_t> FolderTree::UpperEqual(std::string_view path) const {
   return equal;
 }
 
-void FolderTree::ShrinkToFit() {
-  folders_.shrink_to_fit();
-  components_.shrink_to_fit();
-}
+void FolderTree::Reserve(std::size_t folders) { folders_.reserve(folders); }
 
 std::size_t FolderTree::MemoryBytes() const {
   return folders_.capacity() * sizeof(Folder) + components_.capacity() + children_.MemoryBytes() +

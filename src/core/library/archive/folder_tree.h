@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/library/archive/large_array.h"
 #include "core/library/archive/name_index.h"
 
 namespace zelvo::archive_index {
@@ -29,22 +30,23 @@ inline std::uint64_t FoldedHashOf(std::string_view text) { return SpreadHash(Fol
 bool EqualFolded(std::string_view a, std::string_view b);
 
 struct Folder {
+  std::uint64_t foldedState = 0;     // FoldedHashAdd over the path
   std::uint32_t parent = kNone;
   std::uint32_t componentBegin = 0;  // the folder's own name in FolderTree's component bytes
-  std::uint16_t componentLength = 0;
-  std::uint16_t pathLength = 0;      // the whole path with its final "/"; 0 for the root
-  // Entries directly inside whose shown names may repeat: a name without ".zelvo" (which
-  // "x.zelvo" would also show as), or a name that is there twice.
-  bool filesMayRepeat = false;
   std::uint32_t firstChild = kNone;  // subfolders in order of their first entry
   std::uint32_t lastChild = kNone;
   std::uint32_t nextSibling = kNone;
   std::uint32_t firstEntry = kNone;  // the lowest index of an entry anywhere below
   std::uint32_t firstFile = kNone;   // entries directly inside, in index order (see EntryNames)
   std::uint32_t lastFile = kNone;
+  std::uint32_t entries = 0;         // entries directly inside
   std::uint32_t files = 0;           // of them, those a folder listing shows (not "list", "info")
   std::uint32_t nextSameFolded = kNone;  // the next folder of a path equal without regard to case
-  std::uint64_t foldedState = 0;     // FoldedHashAdd over the path
+  std::uint16_t componentLength = 0;
+  std::uint16_t pathLength = 0;      // the whole path with its final "/"; 0 for the root
+  // Entries directly inside whose shown names may repeat: a name without ".zelvo" (which
+  // "x.zelvo" would also show as), or a name that is there twice.
+  bool filesMayRepeat = false;
 };
 
 class FolderTree {
@@ -63,6 +65,9 @@ class FolderTree {
   // Appends the folder's path, with its final "/", to `out`.
   void AppendPath(std::uint32_t folder, std::string& out) const;
 
+  // The first folder whose path equals `path` without regard to case, kNone when there is
+  // none; the others follow it through nextSameFolded.
+  std::uint32_t FirstFoldedEqual(std::string_view path) const;
   // The folders whose path equals `path` after UpperText of both, in the order they were made.
   std::vector<std::uint32_t> UpperEqual(std::string_view path) const;
   // True when the folder's path equals `path` without regard to case.
@@ -70,7 +75,7 @@ class FolderTree {
   bool FoldersEqualFolded(std::uint32_t a, std::uint32_t b) const;
 
   std::size_t MemoryBytes() const;
-  void ShrinkToFit();
+  void Reserve(std::size_t folders);
 
  private:
   std::uint32_t Child(std::uint32_t parent, std::string_view component) const;
@@ -78,7 +83,7 @@ class FolderTree {
   void JoinFoldedGroup(std::uint32_t folder);
   std::uint64_t ChildHash(std::uint32_t parent, std::string_view component) const;
 
-  std::vector<Folder> folders_;
+  LargeVector<Folder> folders_;
   std::string components_;
   NameIndex children_;  // by parent and exact name
   NameIndex folded_;    // the first folder of each group of paths equal without regard to case

@@ -89,7 +89,6 @@ struct OpenedArchive {
       archive_format::AppendRecords(loaded, piece, DirectoryOffset(), file.Path());
     }
     archive_format::FinishDirectory(loaded, DirectoryOffset());
-    loaded.names.ShrinkToFit();
     directory = std::move(loaded);
   }
 
