@@ -100,8 +100,7 @@ void EntryNames::Erase(int index) {
 }
 
 std::string EntryNames::Name(int index) const {
-  std::string name;
-  folders_.AppendPath(FolderOf(index), name);
+  std::string name(folders_.Path(FolderOf(index)));
   name.append(FileName(index));
   return name;
 }

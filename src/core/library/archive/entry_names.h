@@ -50,8 +50,7 @@ class EntryNames {
     for (int index = 0; index < Size(); ++index) {
       if (FolderOf(index) != folder) {
         folder = FolderOf(index);
-        name.clear();
-        folders_.AppendPath(folder, name);
+        name.assign(folders_.Path(folder));
         pathLength = name.size();
       }
       name.resize(pathLength);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <random>
 #include <stdexcept>
 
 #include "core/library/archive/upper_bytes.h"
@@ -23,8 +24,19 @@ const FoldTable& Fold() {
   return table;
 }
 
+// For reserving room, which costs nothing until it is written to.
+constexpr std::size_t kTypicalPathLength = 48;
+
+std::uint64_t HashSeed() {
+  static const std::uint64_t seed = [] {
+    std::random_device random;
+    return (std::uint64_t{random()} << 32) ^ random() ^ 0xcbf29ce484222325ULL;
+  }();
+  return seed;
+}
+
 std::uint64_t ExactHash(std::uint64_t seed, std::string_view bytes) {
-  std::uint64_t hash = 0xcbf29ce484222325ULL ^ seed;
+  std::uint64_t hash = HashSeed() ^ seed;
   for (const char c : bytes) {
     hash ^= static_cast<unsigned char>(c);
     hash *= 0x100000001b3ULL;
@@ -47,7 +59,7 @@ std::size_t SlashesIn(std::string_view text) { return static_cast<std::size_t>(s
 
 }  // namespace
 
-std::uint64_t FoldedHashStart() { return 0xcbf29ce484222325ULL; }
+std::uint64_t FoldedHashStart() { return HashSeed(); }
 
 std::uint64_t FoldedHashAdd(std::uint64_t state, std::string_view bytes) {
   const FoldTable& fold = Fold();
@@ -74,22 +86,14 @@ FolderTree::FolderTree() {
   JoinFoldedGroup(kRootFolder);
 }
 
-std::string_view FolderTree::Component(std::uint32_t folder) const {
+std::string_view FolderTree::Path(std::uint32_t folder) const {
   const Folder& f = folders_[folder];
-  return std::string_view(components_).substr(f.componentBegin, f.componentLength);
+  return std::string_view(paths_).substr(f.pathBegin, f.pathLength);
 }
 
-void FolderTree::AppendPath(std::uint32_t folder, std::string& out) const {
-  const std::size_t start = out.size();
-  out.resize(start + folders_[folder].pathLength);
-  // Filled from the end: each folder's name goes before the "/" that ends it.
-  std::size_t end = out.size();
-  for (std::uint32_t f = folder; f != kRootFolder; f = folders_[f].parent) {
-    const std::string_view component = Component(f);
-    out[--end] = '/';
-    end -= component.size();
-    out.replace(end, component.size(), component);
-  }
+std::string_view FolderTree::Component(std::uint32_t folder) const {
+  const Folder& f = folders_[folder];
+  return Path(folder).substr(f.pathLength - 1U - f.componentLength, f.componentLength);
 }
 
 std::uint64_t FolderTree::ChildHash(std::uint32_t parent, std::string_view component) const {
@@ -122,18 +126,20 @@ std::uint32_t FolderTree::Resolve(std::string_view path, std::uint32_t entry) {
 
 std::uint32_t FolderTree::MakeChild(std::uint32_t parent, std::string_view component, std::uint32_t entry) {
   const std::size_t pathLength = folders_[parent].pathLength + component.size() + 1;
-  if (pathLength > UINT16_MAX || components_.size() + component.size() > UINT32_MAX) {
+  if (pathLength > UINT16_MAX || paths_.size() + pathLength > UINT32_MAX) {
     throw std::length_error("A folder name too long for the archive's index");
   }
   const auto folder = static_cast<std::uint32_t>(folders_.size());
   Folder made;
   made.parent = parent;
-  made.componentBegin = static_cast<std::uint32_t>(components_.size());
+  made.pathBegin = static_cast<std::uint32_t>(paths_.size());
   made.componentLength = static_cast<std::uint16_t>(component.size());
   made.pathLength = static_cast<std::uint16_t>(pathLength);
   made.firstEntry = entry;
   made.foldedState = FoldedHashAdd(FoldedHashAdd(folders_[parent].foldedState, component), "/");
-  components_.append(component);
+  std::string path(Path(parent));
+  path.append(component).push_back('/');
+  paths_.append(path);
   folders_.push_back(made);
 
   Folder& above = folders_[parent];
@@ -153,30 +159,15 @@ void FolderTree::JoinFoldedGroup(std::uint32_t folder) {
   const auto hashOf = [&](std::uint32_t f) { return SpreadHash(folders_[f].foldedState); };
   const auto first = folded_.Insert(hashOf(folder), folder,
                                     [&](std::uint32_t f) { return FoldersEqualFolded(f, folder); }, hashOf);
-  if (!first) return;
-  std::uint32_t last = *first;
-  while (folders_[last].nextSameFolded != kNone) last = folders_[last].nextSameFolded;
-  folders_[last].nextSameFolded = folder;
+  Folder& group = folders_[first.value_or(folder)];
+  if (first) folders_[group.lastSameFolded].nextSameFolded = folder;
+  group.lastSameFolded = folder;
 }
 
-bool FolderTree::FoldersEqualFolded(std::uint32_t a, std::uint32_t b) const {
-  if (folders_[a].pathLength != folders_[b].pathLength) return false;
-  for (; a != b; a = folders_[a].parent, b = folders_[b].parent) {
-    if (a == kRootFolder || b == kRootFolder || !EqualFolded(Component(a), Component(b))) return false;
-  }
-  return true;
-}
+bool FolderTree::FoldersEqualFolded(std::uint32_t a, std::uint32_t b) const { return EqualFolded(Path(a), Path(b)); }
 
 bool FolderTree::PathEqualsFolded(std::uint32_t folder, std::string_view path) const {
-  if (folders_[folder].pathLength != path.size()) return false;
-  std::size_t end = path.size();
-  for (std::uint32_t f = folder; f != kRootFolder; f = folders_[f].parent) {
-    const std::string_view component = Component(f);
-    if (path[end - 1] != '/') return false;
-    end -= component.size() + 1;
-    if (!EqualFolded(path.substr(end, component.size()), component)) return false;
-  }
-  return true;
+  return EqualFolded(Path(folder), path);
 }
 
 std::uint32_t FolderTree::FirstFoldedEqual(std::string_view path) const {
@@ -185,19 +176,19 @@ std::uint32_t FolderTree::FirstFoldedEqual(std::string_view path) const {
 
 std::vector<std::uint32_t> FolderTree::UpperEqual(std::string_view path) const {
   std::vector<std::uint32_t> equal;
-  std::string spelled;
   for (std::uint32_t f = FirstFoldedEqual(path); f != kNone; f = folders_[f].nextSameFolded) {
-    spelled.clear();
-    AppendPath(f, spelled);
-    if (archive_text::CompareUpper(spelled, path) == 0) equal.push_back(f);
+    if (archive_text::CompareUpper(Path(f), path) == 0) equal.push_back(f);
   }
   return equal;
 }
 
-void FolderTree::Reserve(std::size_t folders) { folders_.reserve(folders); }
+void FolderTree::Reserve(std::size_t folders) {
+  folders_.reserve(folders);
+  paths_.reserve(folders * kTypicalPathLength);
+}
 
 std::size_t FolderTree::MemoryBytes() const {
-  return folders_.capacity() * sizeof(Folder) + components_.capacity() + children_.MemoryBytes() +
+  return folders_.capacity() * sizeof(Folder) + paths_.capacity() + children_.MemoryBytes() +
          folded_.MemoryBytes();
 }
 

@@ -22,7 +22,9 @@ inline constexpr std::uint32_t kNone = UINT32_MAX;
 inline constexpr std::uint32_t kRootFolder = 0;
 
 // A running hash over text folded to lower case (every letter of the code page). Going on
-// from a folder's state over a file name gives the hash of the whole entry name.
+// from a folder's state over a file name gives the hash of the whole entry name. It starts
+// from a value drawn for each run of the program, so that no archive can be made whose
+// names all fall on the same slots of the tables.
 std::uint64_t FoldedHashStart();
 std::uint64_t FoldedHashAdd(std::uint64_t state, std::string_view bytes);
 inline std::uint64_t FoldedHashOf(std::string_view text) { return SpreadHash(FoldedHashAdd(FoldedHashStart(), text)); }
@@ -32,7 +34,7 @@ bool EqualFolded(std::string_view a, std::string_view b);
 struct Folder {
   std::uint64_t foldedState = 0;     // FoldedHashAdd over the path
   std::uint32_t parent = kNone;
-  std::uint32_t componentBegin = 0;  // the folder's own name in FolderTree's component bytes
+  std::uint32_t pathBegin = 0;       // the folder's path in FolderTree's path bytes
   std::uint32_t firstChild = kNone;  // subfolders in order of their first entry
   std::uint32_t lastChild = kNone;
   std::uint32_t nextSibling = kNone;
@@ -42,6 +44,7 @@ struct Folder {
   std::uint32_t entries = 0;         // entries directly inside
   std::uint32_t files = 0;           // of them, those a folder listing shows (not "list", "info")
   std::uint32_t nextSameFolded = kNone;  // the next folder of a path equal without regard to case
+  std::uint32_t lastSameFolded = kNone;  // of the first folder of such paths: the last one
   std::uint16_t componentLength = 0;
   std::uint16_t pathLength = 0;      // the whole path with its final "/"; 0 for the root
   // Entries directly inside whose shown names may repeat: a name without ".zelvo" (which
@@ -61,9 +64,10 @@ class FolderTree {
   const Folder& operator[](std::uint32_t folder) const { return folders_[folder]; }
   Folder& operator[](std::uint32_t folder) { return folders_[folder]; }
   std::size_t Count() const { return folders_.size(); }
+  // The folder's own name, the last part of its path.
   std::string_view Component(std::uint32_t folder) const;
-  // Appends the folder's path, with its final "/", to `out`.
-  void AppendPath(std::uint32_t folder, std::string& out) const;
+  // The folder's path with its final "/"; "" for the root.
+  std::string_view Path(std::uint32_t folder) const;
 
   // The first folder whose path equals `path` without regard to case, kNone when there is
   // none; the others follow it through nextSameFolded.
@@ -84,7 +88,9 @@ class FolderTree {
   std::uint64_t ChildHash(std::uint32_t parent, std::string_view component) const;
 
   LargeVector<Folder> folders_;
-  std::string components_;
+  // Every folder's whole path, back to back: comparing a path with a folder's then reads
+  // one place, not one per level.
+  LargeString paths_;
   NameIndex children_;  // by parent and exact name
   NameIndex folded_;    // the first folder of each group of paths equal without regard to case
 
