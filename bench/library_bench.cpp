@@ -167,12 +167,13 @@ void BenchFolderListing(const std::filesystem::path& file, TPAKFile& archive, in
     albumFolders.push_back(artistFolder + "/" + albums[random() % albums.size()]);
   }
 
-  // The index is built by the first listing after opening.
+  // The folder index is built while the archive opens: the first listing costs what the
+  // later ones do.
   archive.CloseAll();
   archive.OpenArchive(file, OpenMode::ReadOnly);
   const double firstListing = SecondsOf([&] { ListArchiveDir(archive, artistFolders.front(), "dir"); });
   std::printf("folder listings: %d random artists and one album of each; the plain pass timed on %d of them;\n"
-              "                 first listing after opening (builds the index) %.1f ms\n",
+              "                 first listing after opening %.3f ms\n",
               kListings, sample, Ms(firstListing));
 
   const auto bench = [&](const char* what, const std::vector<std::string>& folders, const char* mode) {
