@@ -5,7 +5,7 @@
 namespace zelvo {
 namespace {
 
-std::array<unsigned char, 256> BuildLowerTable() {
+constexpr std::array<unsigned char, 256> BuildLowerTable() {
   std::array<unsigned char, 256> table{};
   for (int i = 0; i < 256; ++i) table[i] = static_cast<unsigned char>(i);
   for (int c = 'A'; c <= 'Z'; ++c) table[c] = static_cast<unsigned char>(c + 32);
@@ -31,7 +31,8 @@ std::array<unsigned char, 256> BuildLowerTable() {
   return table;
 }
 
-const std::array<unsigned char, 256> kLower = BuildLowerTable();
+// Built while compiling: other files' statics fold names while they are initialised.
+constexpr std::array<unsigned char, 256> kLower = BuildLowerTable();
 
 }  // namespace
 

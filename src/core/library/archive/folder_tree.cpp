@@ -13,8 +13,8 @@ namespace {
 
 using FoldTable = std::array<unsigned char, 256>;
 
-// Built on first use: the case rules live in another file, whose statics may not be ready
-// while this file's are initialised.
+// The case rules copied into a table of this file, which the hashing and comparing loops
+// index directly instead of calling into the rules' file for every byte.
 const FoldTable& Fold() {
   static const FoldTable table = [] {
     FoldTable lower{};
@@ -35,10 +35,12 @@ std::uint64_t HashSeed() {
   return seed;
 }
 
-std::uint64_t ExactHash(std::uint64_t seed, std::string_view bytes) {
+// FNV-1a over the bytes as `byteOf` gives them, from the run's seed mixed with `seed`.
+template <typename ByteOf>
+std::uint64_t HashBytes(std::uint64_t seed, std::string_view bytes, ByteOf byteOf) {
   std::uint64_t hash = HashSeed() ^ seed;
   for (const char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
+    hash ^= byteOf(static_cast<unsigned char>(c));
     hash *= 0x100000001b3ULL;
   }
   return SpreadHash(hash);
@@ -59,15 +61,9 @@ std::size_t SlashesIn(std::string_view text) { return static_cast<std::size_t>(s
 
 }  // namespace
 
-std::uint64_t FoldedHashStart() { return HashSeed(); }
-
-std::uint64_t FoldedHashAdd(std::uint64_t state, std::string_view bytes) {
+std::uint64_t FoldedHashOf(std::string_view text) {
   const FoldTable& fold = Fold();
-  for (const char c : bytes) {
-    state ^= fold[static_cast<unsigned char>(c)];
-    state *= 0x100000001b3ULL;
-  }
-  return state;
+  return HashBytes(0, text, [&](unsigned char c) { return fold[c]; });
 }
 
 bool EqualFolded(std::string_view a, std::string_view b) {
@@ -80,9 +76,7 @@ bool EqualFolded(std::string_view a, std::string_view b) {
 }
 
 FolderTree::FolderTree() {
-  Folder root;
-  root.foldedState = FoldedHashStart();
-  folders_.push_back(root);
+  folders_.emplace_back();
   JoinFoldedGroup(kRootFolder);
 }
 
@@ -97,7 +91,7 @@ std::string_view FolderTree::Component(std::uint32_t folder) const {
 }
 
 std::uint64_t FolderTree::ChildHash(std::uint32_t parent, std::string_view component) const {
-  return ExactHash(std::uint64_t{parent} * 0x9E3779B97F4A7C15ULL, component);
+  return HashBytes(std::uint64_t{parent} * 0x9E3779B97F4A7C15ULL, component, [](unsigned char c) { return c; });
 }
 
 std::uint32_t FolderTree::Child(std::uint32_t parent, std::string_view component) const {
@@ -136,7 +130,6 @@ std::uint32_t FolderTree::MakeChild(std::uint32_t parent, std::string_view compo
   made.componentLength = static_cast<std::uint16_t>(component.size());
   made.pathLength = static_cast<std::uint16_t>(pathLength);
   made.firstEntry = entry;
-  made.foldedState = FoldedHashAdd(FoldedHashAdd(folders_[parent].foldedState, component), "/");
   std::string path(Path(parent));
   path.append(component).push_back('/');
   paths_.append(path);
@@ -156,22 +149,16 @@ std::uint32_t FolderTree::MakeChild(std::uint32_t parent, std::string_view compo
 }
 
 void FolderTree::JoinFoldedGroup(std::uint32_t folder) {
-  const auto hashOf = [&](std::uint32_t f) { return SpreadHash(folders_[f].foldedState); };
+  const auto hashOf = [&](std::uint32_t f) { return FoldedHashOf(Path(f)); };
   const auto first = folded_.Insert(hashOf(folder), folder,
-                                    [&](std::uint32_t f) { return FoldersEqualFolded(f, folder); }, hashOf);
+                                    [&](std::uint32_t f) { return EqualFolded(Path(f), Path(folder)); }, hashOf);
   Folder& group = folders_[first.value_or(folder)];
   if (first) folders_[group.lastSameFolded].nextSameFolded = folder;
   group.lastSameFolded = folder;
 }
 
-bool FolderTree::FoldersEqualFolded(std::uint32_t a, std::uint32_t b) const { return EqualFolded(Path(a), Path(b)); }
-
-bool FolderTree::PathEqualsFolded(std::uint32_t folder, std::string_view path) const {
-  return EqualFolded(Path(folder), path);
-}
-
 std::uint32_t FolderTree::FirstFoldedEqual(std::string_view path) const {
-  return folded_.Find(FoldedHashOf(path), [&](std::uint32_t f) { return PathEqualsFolded(f, path); }).value_or(kNone);
+  return folded_.Find(FoldedHashOf(path), [&](std::uint32_t f) { return EqualFolded(Path(f), path); }).value_or(kNone);
 }
 
 std::vector<std::uint32_t> FolderTree::UpperEqual(std::string_view path) const {

@@ -21,18 +21,14 @@ namespace zelvo::archive_index {
 inline constexpr std::uint32_t kNone = UINT32_MAX;
 inline constexpr std::uint32_t kRootFolder = 0;
 
-// A running hash over text folded to lower case (every letter of the code page). Going on
-// from a folder's state over a file name gives the hash of the whole entry name. It starts
-// from a value drawn for each run of the program, so that no archive can be made whose
-// names all fall on the same slots of the tables.
-std::uint64_t FoldedHashStart();
-std::uint64_t FoldedHashAdd(std::uint64_t state, std::string_view bytes);
-inline std::uint64_t FoldedHashOf(std::string_view text) { return SpreadHash(FoldedHashAdd(FoldedHashStart(), text)); }
+// A hash of text folded to lower case (every letter of the code page). It starts from a
+// value drawn for each run of the program, so that no archive can be made whose names all
+// fall on the same slots of the tables.
+std::uint64_t FoldedHashOf(std::string_view text);
 // True when both texts are equal after that folding.
 bool EqualFolded(std::string_view a, std::string_view b);
 
 struct Folder {
-  std::uint64_t foldedState = 0;     // FoldedHashAdd over the path
   std::uint32_t parent = kNone;
   std::uint32_t pathBegin = 0;       // the folder's path in FolderTree's path bytes
   std::uint32_t firstChild = kNone;  // subfolders in order of their first entry
@@ -74,9 +70,6 @@ class FolderTree {
   std::uint32_t FirstFoldedEqual(std::string_view path) const;
   // The folders whose path equals `path` after UpperText of both, in the order they were made.
   std::vector<std::uint32_t> UpperEqual(std::string_view path) const;
-  // True when the folder's path equals `path` without regard to case.
-  bool PathEqualsFolded(std::uint32_t folder, std::string_view path) const;
-  bool FoldersEqualFolded(std::uint32_t a, std::uint32_t b) const;
 
   std::size_t MemoryBytes() const;
   void Reserve(std::size_t folders);

@@ -18,7 +18,6 @@ using archive_io::PosixFile;
 
 namespace {
 
-const archive_index::EntryNames kNoNames;
 
 std::string InQuotes(std::string_view text) {
   std::string quoted = "\"";
@@ -306,7 +305,8 @@ std::shared_ptr<const ArchiveMapping> TPAKFile::MapForReading() const {
 }
 
 const archive_index::EntryNames& TPAKFile::IndexedNames() const {
-  return impl_->active ? impl_->active->directory.names : kNoNames;
+  static const archive_index::EntryNames noNames;
+  return impl_->active ? impl_->active->directory.names : noNames;
 }
 
 std::string TPAKFile::Name(int index) const {
