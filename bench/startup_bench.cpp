@@ -1,0 +1,162 @@
+// Times the program's start as a user meets it, on the synthetic library and on the demo
+// library: from spawning a fresh process to the main window answering an event (shown, its
+// first activation done, the library page painted), step by step, and the memory the process
+// holds then and after a second of idle; then, on the synthetic library, the first change of
+// artist and of album beside the later ones, and the artist box's drop-down list:
+//   zelvo_startup_bench [--artists N] [--albums N] [--tracks N] [--library FILE] [--runs N] [--keep]
+// Each run is a process of its own (this executable in its child mode runs the program's
+// body), offscreen, without the splash window, with settings folders of its own; the files
+// are read once beforehand, so they are in the page cache as after any earlier start.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "bench/bench_timing.h"
+#include "bench/directory_read.h"
+#include "bench/startup_probe.h"
+#include "bench/startup_runs.h"
+#include "bench/synthetic_library.h"
+#include "core/app/constants.h"
+
+namespace zelvo::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kStartTargetMs = 1000;
+
+std::string OptionValue(int argc, char** argv, const char* option, std::string fallback) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], option) == 0) return argv[i + 1];
+  return fallback;
+}
+
+// Reads the whole file, so that the runs find it in the page cache.
+void ReadThrough(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> buffer(1 << 20);
+  while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
+  }
+}
+
+// The synthetic library as "zelvo.dat" in a folder of its own: written there, or a link to
+// the library named on the command line.
+fs::path PrepareLibrary(const fs::path& folder, int argc, char** argv) {
+  fs::create_directories(folder);
+  const fs::path file = folder / "zelvo.dat";
+  const std::string given = OptionValue(argc, argv, "--library", "");
+  if (!given.empty()) {
+    fs::create_symlink(fs::absolute(given), file);
+    std::printf("library: %s\n", given.c_str());
+  } else {
+    const LibrarySize size = ParseLibrarySize(argc, argv);
+    WriteSyntheticLibrary(file, size, kDefaultTextKey);
+    std::printf("synthetic library: %d artists, %d albums, %d tracks\n", size.Artists, size.Albums, size.Tracks);
+  }
+  return file;
+}
+
+double MB(long kilobytes) { return static_cast<double>(kilobytes) / 1024.0; }
+
+void PrintSteps(const StartRun& big, const StartRun& demo) {
+  std::printf("%-52s %12s %12s\n", "step (each from the end of the one before)", "library", "demo");
+  double bigBefore = 0;
+  double demoBefore = 0;
+  for (const auto& [name, at] : big.Steps) {
+    const double demoAt = demo.StepAt(name);
+    std::printf("  %-50s %9.1f ms", name.c_str(), at - bigBefore);
+    if (demoAt >= 0) std::printf(" %9.1f ms", demoAt - demoBefore);
+    std::printf("\n");
+    bigBefore = at;
+    if (demoAt >= 0) demoBefore = demoAt;
+  }
+}
+
+void PrintMemory(const StartRun& big, const StartRun& demo, double directoryMB) {
+  std::printf("memory: peak = VmHWM when ready, settled = VmRSS after %s of idle\n", "1 s");
+  std::printf("  %-16s library %7.1f MB   demo %7.1f MB\n", "peak", MB(big.Peak.HwmKb), MB(demo.Peak.HwmKb));
+  std::printf("  %-16s library %7.1f MB   demo %7.1f MB\n", "settled", MB(big.Settled.RssKb), MB(demo.Settled.RssKb));
+  const auto share = [&](const char* what, long bigKb, long demoKb) {
+    const double mb = MB(bigKb - demoKb);
+    std::printf("%-40s %8.1f MB   %-24s %8.1f MB   ratio %5.2fx   (target <= 0.5x)\n", what, mb, "library's directory",
+                directoryMB, mb / directoryMB);
+  };
+  share("library's share (library - demo), peak", big.Peak.HwmKb, demo.Peak.HwmKb);
+  share("library's share (library - demo), settled", big.Settled.RssKb, demo.Settled.RssKb);
+}
+
+void PrintStartRatios(double bigMs, double demoMs, double plainMs) {
+  const auto line = [](const char* what, double ms, const char* base, double baseMs, const char* note) {
+    std::printf("%-40s %8.1f ms   %-24s %8.1f ms   ratio %5.2fx%s\n", what, ms, base, baseMs, ms / baseMs, note);
+  };
+  line("whole start, library", bigMs, "target", kStartTargetMs, "   (target <= 1x)");
+  line("whole start, library", bigMs, "plain directory read", plainMs, "");
+  line("whole start, library", bigMs, "whole start, demo", demoMs, "");
+}
+
+void PrintActions(const std::vector<StartRun>& runs) {
+  const auto first = [&](std::string_view what) { return BestOf(runs, what); };
+  const auto later = [&](std::string_view what) { return MedianOf(runs, what); };
+  const auto line = [](const char* what, double ms, const char* base, double baseMs) {
+    if (ms < 0 || baseMs <= 0) {
+      std::printf("%-40s (not timed: needs two runs or more, and two items)\n", what);
+      return;
+    }
+    std::printf("%-40s %8.1f ms   %-24s %8.1f ms   ratio %5.2fx   (target <= 1x)\n", what, ms, base, baseMs, ms / baseMs);
+  };
+  line("first artist change", first(kFirstArtistChange), "median of later ones", later(kLaterArtistChange));
+  line("first album change", first(kFirstAlbumChange), "median of later ones", later(kLaterAlbumChange));
+  std::printf("%-40s %8.1f ms   %-24s %8.1f ms\n", "artist drop-down list opened", first(kDropDownFirst),
+              "opened again", first(kDropDownAgain));
+  std::printf("%-40s %8.1f ms\n", "artist box filled anew (as after update)", first(kArtistRefill));
+}
+
+int Run(int argc, char** argv) {
+  if (argc >= 5 && std::strcmp(argv[1], "--child") == 0) return RunChild(argv);
+  const int runs = std::max(1, std::stoi(OptionValue(argc, argv, "--runs", "3")));
+  const fs::path root = fs::temp_directory_path() / ("zelvo-startup-bench-" + std::to_string(::getpid()));
+  const fs::path bigFile = PrepareLibrary(root / "library", argc, argv);
+  const fs::path demoFile = ZELVO_DEMO_LIBRARY;
+  ReadThrough(bigFile);
+  ReadThrough(demoFile);
+  size_t directoryBytes = 0;
+  const double plainMs = BestSecondsOf(3, [&] { directoryBytes = PlainDirectoryRead(bigFile); }) * 1000;
+  const double directoryMB = static_cast<double>(directoryBytes) / (1024.0 * 1024.0);
+  std::printf("library: %.1f MB file, %.1f MB directory; demo library: %.1f MB file (%s)\n",
+              static_cast<double>(fs::file_size(bigFile)) / (1024.0 * 1024.0), directoryMB,
+              static_cast<double>(fs::file_size(demoFile)) / (1024.0 * 1024.0), demoFile.c_str());
+  std::printf("start: a fresh process each run, offscreen, -nologo, settings folders of its own; best of %d runs\n",
+              runs);
+
+  StartRuns starter(root);
+  std::vector<StartRun> demoRuns;
+  std::vector<StartRun> bigRuns;
+  for (int i = 0; i < runs; ++i) {
+    demoRuns.push_back(starter.Start(demoFile.parent_path(), FirstChange::None));
+    bigRuns.push_back(starter.Start(bigFile.parent_path(), i % 2 == 0 ? FirstChange::Artist : FirstChange::Album));
+  }
+  const StartRun& big = Fastest(bigRuns);
+  const StartRun& demo = Fastest(demoRuns);
+  PrintSteps(big, demo);
+  PrintStartRatios(big.TotalMs(), demo.TotalMs(), plainMs);
+  PrintMemory(big, demo, directoryMB);
+  PrintActions(bigRuns);
+  std::printf("%-40s %8.1f ms   %-24s %8.1f ms   ratio %5.2fx\n", "opening the archive alone", BestOf(bigRuns, kOpenAlone),
+              "plain directory read", plainMs, BestOf(bigRuns, kOpenAlone) / plainMs);
+  std::printf("%-40s %8.1f ms   %-24s %8.1f ms   ratio %5.2fx\n", "artist catalogue alone", BestOf(bigRuns, kCatalogueAlone),
+              "plain directory read", plainMs, BestOf(bigRuns, kCatalogueAlone) / plainMs);
+  if (!HasFlag(argc, argv, "--keep")) fs::remove_all(root);
+  return 0;
+}
+
+}  // namespace
+}  // namespace zelvo::bench
+
+int main(int argc, char** argv) { return zelvo::bench::RunReporting("zelvo_startup_bench", zelvo::bench::Run, argc, argv); }
