@@ -8,6 +8,7 @@
 // body), offscreen, without the splash window, with settings folders of its own; the files
 // are read once beforehand, so they are in the page cache as after any earlier start.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -63,7 +64,9 @@ fs::path PrepareLibrary(const fs::path& folder, int argc, char** argv) {
   return file;
 }
 
-double MB(long kilobytes) { return static_cast<double>(kilobytes) / 1024.0; }
+// Megabytes of 10^6 bytes, as the other benchmarks print them; /proc gives kB of 1024 bytes.
+double MB(long kilobytes) { return static_cast<double>(kilobytes) * 1024.0 / 1e6; }
+double MB(std::uintmax_t bytes) { return static_cast<double>(bytes) / 1e6; }
 
 void PrintSteps(const StartRun& big, const StartRun& demo) {
   std::printf("%-52s %12s %12s\n", "step (each from the end of the one before)", "library", "demo");
@@ -79,43 +82,46 @@ void PrintSteps(const StartRun& big, const StartRun& demo) {
   }
 }
 
+// One figure beside the one it is measured against, with their ratio and the target, if any.
+void PrintBeside(const char* what, double value, const char* unit, const char* base, double baseValue,
+                 const char* target = nullptr) {
+  if (value < 0 || baseValue <= 0) {
+    std::printf("%-42s (not timed: it needs two runs or more, and two items)\n", what);
+    return;
+  }
+  std::printf("%-42s %8.1f %-2s   %-22s %8.1f %-2s   ratio %5.2fx", what, value, unit, base, baseValue, unit,
+              value / baseValue);
+  if (target != nullptr) std::printf("   (target %s)", target);
+  std::printf("\n");
+}
+
 void PrintMemory(const StartRun& big, const StartRun& demo, double directoryMB) {
-  std::printf("memory: peak = VmHWM when ready, settled = VmRSS after %s of idle\n", "1 s");
-  std::printf("  %-16s library %7.1f MB   demo %7.1f MB\n", "peak", MB(big.Peak.HwmKb), MB(demo.Peak.HwmKb));
-  std::printf("  %-16s library %7.1f MB   demo %7.1f MB\n", "settled", MB(big.Settled.RssKb), MB(demo.Settled.RssKb));
-  const auto share = [&](const char* what, long bigKb, long demoKb) {
-    const double mb = MB(bigKb - demoKb);
-    std::printf("%-40s %8.1f MB   %-24s %8.1f MB   ratio %5.2fx   (target <= 0.5x)\n", what, mb, "library's directory",
-                directoryMB, mb / directoryMB);
-  };
-  share("library's share (library - demo), peak", big.Peak.HwmKb, demo.Peak.HwmKb);
-  share("library's share (library - demo), settled", big.Settled.RssKb, demo.Settled.RssKb);
+  std::printf("memory: peak = VmHWM when ready, settled = VmRSS after 1 s of idle\n");
+  std::printf("  %-8s library %7.1f MB   demo %7.1f MB\n", "peak", MB(big.Peak.HwmKb), MB(demo.Peak.HwmKb));
+  std::printf("  %-8s library %7.1f MB   demo %7.1f MB\n", "settled", MB(big.Settled.RssKb), MB(demo.Settled.RssKb));
+  PrintBeside("library's share (library - demo), peak", MB(big.Peak.HwmKb - demo.Peak.HwmKb), "MB",
+              "library's directory", directoryMB, "<= 0.5x");
+  PrintBeside("library's share (library - demo), settled", MB(big.Settled.RssKb - demo.Settled.RssKb), "MB",
+              "library's directory", directoryMB, "<= 0.5x");
 }
 
-void PrintStartRatios(double bigMs, double demoMs, double plainMs) {
-  const auto line = [](const char* what, double ms, const char* base, double baseMs, const char* note) {
-    std::printf("%-40s %8.1f ms   %-24s %8.1f ms   ratio %5.2fx%s\n", what, ms, base, baseMs, ms / baseMs, note);
-  };
-  line("whole start, library", bigMs, "target", kStartTargetMs, "   (target <= 1x)");
-  line("whole start, library", bigMs, "plain directory read", plainMs, "");
-  line("whole start, library", bigMs, "whole start, demo", demoMs, "");
+void PrintStart(double bigMs, double demoMs, double plainMs) {
+  PrintBeside("whole start, library", bigMs, "ms", "bound", kStartTargetMs, "<= 1x");
+  PrintBeside("whole start, library", bigMs, "ms", "plain directory read", plainMs);
+  PrintBeside("whole start, library", bigMs, "ms", "whole start, demo", demoMs);
 }
 
-void PrintActions(const std::vector<StartRun>& runs) {
-  const auto first = [&](std::string_view what) { return BestOf(runs, what); };
-  const auto later = [&](std::string_view what) { return MedianOf(runs, what); };
-  const auto line = [](const char* what, double ms, const char* base, double baseMs) {
-    if (ms < 0 || baseMs <= 0) {
-      std::printf("%-40s (not timed: needs two runs or more, and two items)\n", what);
-      return;
-    }
-    std::printf("%-40s %8.1f ms   %-24s %8.1f ms   ratio %5.2fx   (target <= 1x)\n", what, ms, base, baseMs, ms / baseMs);
-  };
-  line("first artist change", first(kFirstArtistChange), "median of later ones", later(kLaterArtistChange));
-  line("first album change", first(kFirstAlbumChange), "median of later ones", later(kLaterAlbumChange));
-  std::printf("%-40s %8.1f ms   %-24s %8.1f ms\n", "artist drop-down list opened", first(kDropDownFirst),
-              "opened again", first(kDropDownAgain));
-  std::printf("%-40s %8.1f ms\n", "artist box filled anew (as after update)", first(kArtistRefill));
+void PrintActions(const std::vector<StartRun>& runs, double plainMs) {
+  PrintBeside("first artist change", BestOf(runs, kFirstArtistChange), "ms", "median of later ones",
+              MedianOf(runs, kLaterArtistChange), "<= 1x");
+  PrintBeside("first album change", BestOf(runs, kFirstAlbumChange), "ms", "median of later ones",
+              MedianOf(runs, kLaterAlbumChange), "<= 1x");
+  PrintBeside("artist drop-down list opened", BestOf(runs, kDropDownFirst), "ms", "opened again",
+              BestOf(runs, kDropDownAgain));
+  std::printf("%-42s %8.1f ms\n", "artist box filled anew (as after update)", BestOf(runs, kArtistRefill));
+  std::printf("the opening's two parts, timed apart after the start:\n");
+  PrintBeside("  opening the archive", BestOf(runs, kOpenAlone), "ms", "plain directory read", plainMs);
+  PrintBeside("  artist catalogue", BestOf(runs, kCatalogueAlone), "ms", "plain directory read", plainMs);
 }
 
 int Run(int argc, char** argv) {
@@ -128,10 +134,9 @@ int Run(int argc, char** argv) {
   ReadThrough(demoFile);
   size_t directoryBytes = 0;
   const double plainMs = BestSecondsOf(3, [&] { directoryBytes = PlainDirectoryRead(bigFile); }) * 1000;
-  const double directoryMB = static_cast<double>(directoryBytes) / (1024.0 * 1024.0);
-  std::printf("library: %.1f MB file, %.1f MB directory; demo library: %.1f MB file (%s)\n",
-              static_cast<double>(fs::file_size(bigFile)) / (1024.0 * 1024.0), directoryMB,
-              static_cast<double>(fs::file_size(demoFile)) / (1024.0 * 1024.0), demoFile.c_str());
+  const double directoryMB = MB(std::uintmax_t{directoryBytes});
+  std::printf("library: %.1f MB file, %.1f MB directory; demo library: %.1f MB file (%s)\n", MB(fs::file_size(bigFile)),
+              directoryMB, MB(fs::file_size(demoFile)), demoFile.c_str());
   std::printf("start: a fresh process each run, offscreen, -nologo, settings folders of its own; best of %d runs\n",
               runs);
 
@@ -145,13 +150,9 @@ int Run(int argc, char** argv) {
   const StartRun& big = Fastest(bigRuns);
   const StartRun& demo = Fastest(demoRuns);
   PrintSteps(big, demo);
-  PrintStartRatios(big.TotalMs(), demo.TotalMs(), plainMs);
+  PrintStart(big.TotalMs(), demo.TotalMs(), plainMs);
   PrintMemory(big, demo, directoryMB);
-  PrintActions(bigRuns);
-  std::printf("%-40s %8.1f ms   %-24s %8.1f ms   ratio %5.2fx\n", "opening the archive alone", BestOf(bigRuns, kOpenAlone),
-              "plain directory read", plainMs, BestOf(bigRuns, kOpenAlone) / plainMs);
-  std::printf("%-40s %8.1f ms   %-24s %8.1f ms   ratio %5.2fx\n", "artist catalogue alone", BestOf(bigRuns, kCatalogueAlone),
-              "plain directory read", plainMs, BestOf(bigRuns, kCatalogueAlone) / plainMs);
+  PrintActions(bigRuns, plainMs);
   if (!HasFlag(argc, argv, "--keep")) fs::remove_all(root);
   return 0;
 }

@@ -24,7 +24,7 @@ struct StartRun {
   MemoryFigures Settled;  // after a second of idle
   std::map<std::string, std::vector<double>, std::less<>> Times;  // timed actions, ms
 
-  double TotalMs() const { return Steps.empty() ? 0 : Steps.back().second; }
+  double TotalMs() const { return StepAt(kReadyStep); }
   // When the named step ended; -1 when the run has no such step.
   double StepAt(std::string_view name) const;
 };
