@@ -7,7 +7,6 @@
 #include <QEvent>
 #include <QTimer>
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -15,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "bench/bench_timing.h"
 #include "core/library/catalogue/artist_catalogue.h"
 #include "ui/app/main_form.h"
 #include "ui/app/program.h"
@@ -27,17 +27,7 @@ constexpr int kLaterChanges = 20;
 // The idle time after which the memory is taken as settled.
 constexpr int kSettleMs = 1000;
 
-long long SteadyNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-double MsOf(const std::function<void()>& work) {
-  QElapsedTimer clock;
-  clock.start();
-  work();
-  return static_cast<double>(clock.nsecsElapsed()) / 1e6;
-}
+double MsOf(const std::function<void()>& work) { return SecondsOf(work) * 1000; }
 
 // "VmRSS" and "VmHWM" of this process, in kB.
 std::string MemoryFigures() {
@@ -64,7 +54,7 @@ class Reporter {
       done += static_cast<size_t>(written);
     }
   }
-  void Step(std::string_view name) const { Line(kStepReport, std::to_string(SteadyNs()) + " " + std::string(name)); }
+  void Step(std::string_view name) const { Line(kStepReport, std::to_string(SteadyNanoseconds()) + " " + std::string(name)); }
   void Time(std::string_view what, double ms) const { Line(kTimeReport, std::string(what) + " " + std::to_string(ms)); }
 
  private:

@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/bench_timing.h"
+
 extern char** environ;
 
 namespace zelvo::bench {
@@ -50,10 +52,6 @@ void MakePrivateFolders(const fs::path& home) {
   fs::permissions(home / "runtime", fs::perms::owner_all, fs::perm_options::replace);
 }
 
-long long SteadyNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 // Reads the child's reports until it closes the pipe or the time is up.
 std::string ReadReports(int fd) {
@@ -169,7 +167,7 @@ StartRun StartRuns::Start(const fs::path& libraryFolder, FirstChange first) {
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   pid_t child = 0;
-  const long long spawnNs = SteadyNs();
+  const long long spawnNs = SteadyNanoseconds();
   const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipe[1]);
