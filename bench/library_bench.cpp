@@ -78,13 +78,12 @@ void BenchCatalogue(const std::filesystem::path& file, const TPAKFile& archive, 
 }
 
 void BenchLookups(const TPAKFile& archive) {
-  const auto& names = archive.Names();
   std::mt19937 random(42);
   std::vector<std::string> probes;
   constexpr int kProbes = 1'000'000;
   probes.reserve(kProbes);
   for (int i = 0; i < kProbes; ++i) {
-    std::string name = names[random() % names.size()];
+    std::string name = archive.Name(static_cast<int>(random() % static_cast<unsigned>(archive.EntryCount())));
     if (i % 4 == 0) name += "-absent";
     if (i % 3 == 0) name = UpperText(name);
     probes.push_back(std::move(name));
@@ -102,8 +101,9 @@ void BenchLookups(const TPAKFile& archive) {
 
 void BenchTextReading(const TPAKFile& archive, std::string_view key) {
   std::vector<std::string> tracks;
-  for (const auto& name : archive.Names())
-    if (name.ends_with(".zelvo") && tracks.size() < 100'000) tracks.push_back(name);
+  archive.ForEachName([&](int, std::string_view name) {
+    if (name.ends_with(".zelvo") && tracks.size() < 100'000) tracks.emplace_back(name);
+  });
   std::vector<std::string> stored;
   size_t bytes = 0;
   for (const auto& name : tracks) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/library/archive/archive_listing.h"
 #include "core/library/archive/pak_file.h"
 #include "work_folder.h"
 
@@ -16,17 +17,28 @@ const std::filesystem::path kFolder = kWork.Path();
 const std::filesystem::path kArchive = kFolder / "zelvo.dat";
 const std::filesystem::path kExtracted = kFolder / "extracted";
 
+// The indexed listing must answer as the plain pass over all names does, and the count
+// as the listing's length.
+std::vector<std::string> ListChecked(const zelvo::TPAKFile& archive, const std::string& folder, const char* mode) {
+  std::vector<std::string> listed = zelvo::ListArchiveDir(archive, folder, mode);
+  if (listed != zelvo::archive_listing::ScanArchiveDir(archive, folder, mode)) __builtin_trap();
+  if (zelvo::CountArchiveDir(archive, folder, mode) != static_cast<int>(listed.size())) __builtin_trap();
+  return listed;
+}
+
 void Exercise(zelvo::TPAKFile& archive) {
   if (!archive.OpenArchive(kArchive, zelvo::OpenMode::ReadWrite)) return;
   for (int i = 0; i < archive.EntryCount(); ++i) {
     archive.ReadEntry(i);
-    archive.HasEntry(archive.Names()[static_cast<std::size_t>(i)]);
+    archive.HasEntry(archive.Name(i));
   }
   for (const char* folder : {"zelvo.dat", "Text", "Images", "update"}) {
-    for (const std::string& name : zelvo::ListArchiveDir(archive, folder, "dir")) {
-      zelvo::ListArchiveDir(archive, std::string(folder) + "/" + name, "file");
+    for (const std::string& name : ListChecked(archive, folder, "dir")) {
+      const std::string subfolder = std::string(folder) + "/" + name;
+      ListChecked(archive, subfolder, "file");
+      for (const std::string& inner : ListChecked(archive, subfolder, "dir")) ListChecked(archive, subfolder + "/" + inner, "file");
     }
-    zelvo::ListArchiveDir(archive, folder, "file");
+    ListChecked(archive, folder, "file");
   }
   if (archive.EntryCount() > 0) archive.ExtractEntry(0, kExtracted);
   archive.AddEntry("C:\\new\\track.zelvo", "Text/A/B/", "fuzz");

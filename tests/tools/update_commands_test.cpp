@@ -10,6 +10,7 @@
 #include "core/library/catalogue/library_tree.h"
 #include "core/text/cp1251.h"
 #include "pack_runner.h"
+#include "support/archive_names.h"
 
 namespace zelvo::testing {
 namespace {
@@ -22,7 +23,7 @@ Entries ReadEntries(const fs::path& file) {
   TPAKFile archive;
   EXPECT_TRUE(archive.OpenArchive(file, OpenMode::ReadOnly));
   Entries entries;
-  for (int i = 0; i < archive.EntryCount(); ++i) entries.push_back({archive.Names()[i], archive.ReadEntry(i)});
+  for (int i = 0; i < archive.EntryCount(); ++i) entries.push_back({archive.Name(i), archive.ReadEntry(i)});
   return entries;
 }
 

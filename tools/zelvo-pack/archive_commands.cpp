@@ -106,7 +106,7 @@ int ExtractCommand(const Args& args) {
   std::vector<int> chosen;
   bool refused = false;
   for (int i = 0; i < archive.EntryCount(); ++i) {
-    const std::string& name = archive.Names()[i];
+    const std::string name = archive.Name(i);
     if (!InFolder(name, folder)) continue;
     if (const auto reason = UnsafeNameReason(Cp1251ToUtf8(name))) {
       std::cerr << "zelvo-pack: refused entry \"" << Cp1251ToUtf8(name) << "\": " << *reason << "\n";
@@ -120,7 +120,7 @@ int ExtractCommand(const Args& args) {
   std::set<std::string> written;
   std::size_t failed = 0;
   for (const int i : chosen) {
-    const std::string name = Cp1251ToUtf8(archive.Names()[i]);
+    const std::string name = Cp1251ToUtf8(archive.Name(i));
     if (!written.insert(name).second) {
       std::cerr << "zelvo-pack: skipped a later entry of the same name \"" << name << "\"\n";
       continue;

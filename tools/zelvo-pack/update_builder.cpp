@@ -64,10 +64,10 @@ class Builder {
 
   void CollectChanges() {
     std::map<std::string, std::string> oldByName;  // exact name -> bytes
-    for (int i = 0; i < old_.EntryCount(); ++i) oldByName.emplace(old_.Names()[i], old_.ReadEntry(i));
+    for (int i = 0; i < old_.EntryCount(); ++i) oldByName.emplace(old_.Name(i), old_.ReadEntry(i));
     std::set<std::string> newFolded;
     for (int i = 0; i < new_.EntryCount(); ++i) {
-      const std::string& name = new_.Names()[i];
+      const std::string name = new_.Name(i);
       newFolded.insert(FoldCaseCp1251(name));
       const EntryKind kind = KindOf(name);
       if (kind == EntryKind::Skipped) continue;
@@ -78,12 +78,12 @@ class Builder {
       if (kind == EntryKind::Unsupported) throw PackError("an update cannot carry the entry " + Quoted(name));
       Carry(name, bytes, kind);
     }
-    for (const std::string& name : old_.Names()) {
-      if (name.starts_with(kRecordsPrefix) || newFolded.count(FoldCaseCp1251(name))) continue;
+    old_.ForEachName([&](int, std::string_view name) {
+      if (name.starts_with(kRecordsPrefix) || newFolded.count(FoldCaseCp1251(name))) return;
       if (name.find_first_of("\r\n") != std::string::npos) throw PackError("an update cannot delete the entry " + Quoted(name));
-      deletions_ += name + "\r\n";
+      deletions_.append(name).append("\r\n");
       ++deletionCount_;
-    }
+    });
   }
 
   // An album's description and track list are applied only with a track of the album:
@@ -93,7 +93,7 @@ class Builder {
       if (albumsWithTracks_.count(album)) continue;
       const std::optional<int> track = FirstTrackOf(album);
       if (!track) throw PackError("the album " + Quoted(album) + " has no track to carry its new description with");
-      Carry(new_.Names()[*track], new_.ReadEntry(*track), EntryKind::Track);
+      Carry(new_.Name(*track), new_.ReadEntry(*track), EntryKind::Track);
     }
   }
 
@@ -138,7 +138,7 @@ class Builder {
 
   std::optional<int> FirstTrackOf(const std::string& album) const {
     for (int i = 0; i < new_.EntryCount(); ++i) {
-      const std::string& name = new_.Names()[i];
+      const std::string name = new_.Name(i);
       if (KindOf(name) == EntryKind::Track && AlbumOf(name) == album) return i;
     }
     return std::nullopt;

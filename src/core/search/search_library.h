@@ -5,7 +5,6 @@
 // "Text/" + artist, the tracks of an album the "file" listing of its folder; each name in
 // its first spelling, in order of first appearance. Folders match after UpperText, so the
 // artist folders "Abba" and "ABBA" are two artists that both walk the albums of both.
-// Built in one pass over the entry names instead of one listing per folder.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -137,10 +137,11 @@ LibraryLayout ReadLibraryLayout(const fs::path& library) {
   archive_format::AppendRecords(directory, records, offset, library);
   archive_format::FinishDirectory(directory, offset);
   if (!directory.contiguous) throw damaged();
-  layout.Entries.reserve(directory.names.size());
-  for (std::size_t i = 0; i < directory.names.size(); ++i) {
+  layout.Entries.reserve(directory.slots.size());
+  for (std::size_t i = 0; i < directory.slots.size(); ++i) {
     const archive_format::EntrySlot& slot = directory.slots[i];
-    layout.Entries.push_back({directory.names[i], records.substr(i * kRecordSize, kRecordSize),
+    const std::string record = records.substr(i * kRecordSize, kRecordSize);
+    layout.Entries.push_back({std::string(archive_format::RecordName(record.data())), record,
                               {DataSource::Library, slot.offset, slot.length}});
   }
   return layout;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/library/archive/pak_file.h"
+#include "support/archive_names.h"
 #include "support/archive_bytes.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
@@ -101,7 +102,7 @@ TEST_F(ArchiveLockTest, GuardHoldsTheLockAcrossChangesAndGivesTheSharedLockBack)
   }
   EXPECT_EQ(OpenFails(OpenMode::ReadOnly), std::nullopt);
   EXPECT_EQ(OpenFails(OpenMode::ReadWriteExclusive), ArchiveError::Kind::InUse);
-  EXPECT_EQ(library.Names(), (std::vector<std::string>{"version", "b"}));
+  EXPECT_EQ(test::AllNames(library), (std::vector<std::string>{"version", "b"}));
 }
 
 // The file is replaced while the guard is held (a new library renamed over the old one) and

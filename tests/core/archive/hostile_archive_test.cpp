@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/library/archive/pak_file.h"
+#include "support/archive_names.h"
 #include "support/archive_bytes.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
@@ -80,7 +81,7 @@ TEST_F(HostileArchiveTest, ReadableButIrregularArchivesAreReadButNotChanged) {
     SCOPED_TRACE(c.title);
     TPAKFile archive;
     ASSERT_TRUE(archive.OpenArchive(Write(c.bytes), OpenMode::ReadWrite));
-    EXPECT_EQ(archive.Names().front(), "a");
+    EXPECT_EQ(test::AllNames(archive).front(), "a");
     EXPECT_NO_THROW(archive.ReadEntry(archive.EntryCount() - 1));
     EXPECT_THROW(archive.AddEntry("c", "", "cc"), ArchiveError);
     EXPECT_THROW(archive.DeleteEntry(0), ArchiveError);
@@ -124,7 +125,7 @@ void UseEverything(const std::filesystem::path& file, const std::filesystem::pat
       ListArchiveDir(archive, folder, "dir");
       ListArchiveDir(archive, folder, "file");
     }
-    if (archive.EntryCount() > 0) archive.ExtractEntry(archive.Names()[0], scratch);
+    if (archive.EntryCount() > 0) archive.ExtractEntry(archive.Name(0), scratch);
     archive.AddEntry("added", "Text/A/", "new data");
     archive.DeleteEntry(0);
     archive.ReloadNames();

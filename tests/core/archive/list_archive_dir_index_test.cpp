@@ -1,15 +1,16 @@
-// Folder listings go through an index of the names sorted without case; they must answer
-// exactly as a pass over every name does, whatever the names and after every change.
+// Folder listings go through the archive's folder index; they, and the counts of what they
+// list, must answer exactly as a pass over every name does, whatever the names and after
+// every change.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <random>
 #include <set>
 
+#include "support/archive_names.h"
 #include "support/temp_folder.h"
 #include "core/library/archive/archive_listing.h"
 #include "core/library/archive/pak_file.h"
-#include "core/library/archive/prefix_index.h"
 
 namespace zelvo {
 namespace {
@@ -61,50 +62,6 @@ std::set<std::string> FoldersToList(const std::vector<std::string>& names, std::
   return folders;
 }
 
-// Names whose UpperText starts with UpperText(prefix), by a pass over all of them.
-std::vector<int> PlainStartingWith(const std::vector<std::string>& names, std::string_view prefix) {
-  const std::string upperPrefix = UpperText(prefix);
-  std::vector<int> found;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (UpperText(names[i]).starts_with(upperPrefix)) found.push_back(static_cast<int>(i));
-  }
-  return found;
-}
-
-void ExpectIndexAgrees(const archive_index::PrefixIndex& index, const std::vector<std::string>& names,
-                       std::mt19937& random) {
-  for (const std::string& folder : FoldersToList(names, random)) {
-    for (const std::string& prefix : {folder, folder + "/"}) {
-      ASSERT_EQ(index.StartingWith(names, prefix), PlainStartingWith(names, prefix)) << "prefix " << prefix;
-    }
-  }
-}
-
-TEST(PrefixIndexTest, FindsExactlyTheNamesStartingWithAPrefixAcrossAppendsAndRemovals) {
-  std::mt19937 random(5);
-  for (int library = 0; library < 300; ++library) {
-    // Every tenth library large enough that some folders hold few of its names and others
-    // many, since the index orders few and many found entries in different ways.
-    const std::size_t most = library % 10 == 0 ? 200 : 30;
-    std::vector<std::string> names(std::uniform_int_distribution<std::size_t>(0, most)(random));
-    for (std::string& name : names) name = RandomName(random);
-    archive_index::PrefixIndex index;
-    index.Build(names);
-    ExpectIndexAgrees(index, names, random);
-    for (int change = 0; change < 10; ++change) {
-      if (!names.empty() && random() % 2 == 0) {
-        const auto at = std::uniform_int_distribution<std::size_t>(0, names.size() - 1)(random);
-        names.erase(names.begin() + static_cast<std::ptrdiff_t>(at));
-        index.Remove(static_cast<int>(at));
-      } else {
-        names.push_back(RandomName(random));
-        index.Append(names, static_cast<int>(names.size() - 1));
-      }
-    }
-    ExpectIndexAgrees(index, names, random);
-  }
-}
-
 class ListArchiveDirIndexTest : public ::testing::Test {
  protected:
   void OpenEmpty() {
@@ -114,9 +71,11 @@ class ListArchiveDirIndexTest : public ::testing::Test {
   }
 
   void ExpectSameAsScan(const std::string& when) {
-    for (const std::string& folder : FoldersToList(archive_.Names(), random_)) {
+    for (const std::string& folder : FoldersToList(test::AllNames(archive_), random_)) {
       for (const std::string_view mode : {"dir", "file", "files"}) {
-        ASSERT_EQ(ListArchiveDir(archive_, folder, mode), ScanArchiveDir(archive_, folder, mode))
+        const std::vector<std::string> listed = ScanArchiveDir(archive_, folder, mode);
+        ASSERT_EQ(ListArchiveDir(archive_, folder, mode), listed) << when << ": folder \"" << folder << "\" mode " << mode;
+        ASSERT_EQ(CountArchiveDir(archive_, folder, mode), static_cast<int>(listed.size()))
             << when << ": folder \"" << folder << "\" mode " << mode;
       }
     }
@@ -129,9 +88,10 @@ class ListArchiveDirIndexTest : public ::testing::Test {
 };
 
 TEST_F(ListArchiveDirIndexTest, AgreesWithAPlainScanForEveryFolderAndModeAcrossChanges) {
-  for (int library = 0; library < 25; ++library) {
+  for (int library = 0; library < 40; ++library) {
     OpenEmpty();
-    const int count = std::uniform_int_distribution<int>(0, 24)(random_);
+    // Every tenth library large enough that names meet again in many folders and spellings.
+    const int count = std::uniform_int_distribution<int>(0, library % 10 == 0 ? 150 : 24)(random_);
     for (int i = 0; i < count; ++i) archive_.AddEntry(RandomName(random_), "", "");
     ExpectSameAsScan("opened");  // builds the index
     for (int i = 0; i < 4; ++i) archive_.AddEntry(RandomName(random_), "", "");

@@ -9,6 +9,7 @@
 
 #include "core/library/archive/pak_file.h"
 #include "core/text/cp1251.h"
+#include "support/archive_names.h"
 #include "support/archive_bytes.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
@@ -71,7 +72,7 @@ TEST_F(PakFileTest, AddingWritesDataThenTheWholeDirectory) {
   const std::string bytes = ReadFile(file);
   EXPECT_EQ(bytes.size(), 16u + 3 + 5 + 256);
   EXPECT_EQ(bytes, EncodeArchive({{"X/a", "abc"}, {"X/b", "hello"}}));
-  EXPECT_EQ(archive_.Names(), (std::vector<std::string>{"X/a", "X/b"}));
+  EXPECT_EQ(test::AllNames(archive_), (std::vector<std::string>{"X/a", "X/b"}));
   EXPECT_EQ(archive_.Record(1).Offset, 19);
   EXPECT_EQ(archive_.Record(1).Length, 5);
   EXPECT_EQ(archive_.ReadEntry(1), "hello");
@@ -91,7 +92,7 @@ TEST_F(PakFileTest, DeletingCompactsDataAndDirectory) {
     EXPECT_EQ(ReadFile(file), EncodeArchive(left));
     ASSERT_EQ(archive.EntryCount(), static_cast<int>(left.size()));
     for (std::size_t i = 0; i < left.size(); ++i) {
-      EXPECT_EQ(archive.Names()[i], left[i].name);
+      EXPECT_EQ(archive.Name(i), left[i].name);
       EXPECT_EQ(archive.ReadEntry(static_cast<int>(i)), left[i].data);
     }
     EXPECT_FALSE(archive.HasEntry(entries[static_cast<std::size_t>(index)].name));
@@ -147,7 +148,7 @@ TEST_F(PakFileTest, NameOfTheAddedEntryIsPrefixPlusTheFileNamePart) {
   OpenNew({});
   for (const Case& c : cases) {
     archive_.AddEntry(c.fileName, c.prefix, "x");
-    EXPECT_EQ(archive_.Names().back(), c.expected);
+    EXPECT_EQ(test::AllNames(archive_).back(), c.expected);
   }
 }
 
@@ -155,7 +156,7 @@ TEST_F(PakFileTest, NamesLongerThan119BytesAreRefusedWithoutChange) {
   const auto file = OpenNew({{"a", "1"}});
   const std::string longest(119, 'n');
   archive_.AddEntry(longest, "", "x");
-  EXPECT_EQ(archive_.Names().back(), longest);
+  EXPECT_EQ(test::AllNames(archive_).back(), longest);
   const std::string before = ReadFile(file);
   try {
     archive_.AddEntry(std::string(118, 'n'), "Text/", "x");
@@ -173,7 +174,7 @@ TEST_F(PakFileTest, RecordNameOfFullWidthIsAllItsBytes) {
   std::string bytes = ArchiveHeader(std::string("ZELVO\0", 6), 16, 128) + ArchiveRecord("", 16, 0);
   bytes.replace(16, 120, name);
   ASSERT_TRUE(archive_.OpenArchive(Create(bytes), OpenMode::ReadOnly));
-  EXPECT_EQ(archive_.Names(), std::vector<std::string>{name});
+  EXPECT_EQ(test::AllNames(archive_), std::vector<std::string>{name});
 }
 
 TEST_F(PakFileTest, LookupIgnoresCaseOfAsciiAndCyrillicAndFindsTheFirstRecord) {
@@ -258,7 +259,7 @@ TEST_F(PakFileTest, AddsAFileFromDiskUnderItsOwnName) {
   ASSERT_TRUE(archive_.AddEntryFromFile(disk, "update/"));
   WriteFile(folder_ / "score", "1\r\n2\r\n3\r\n");
   ASSERT_TRUE(archive_.AddEntryFromFile(folder_ / "score", ""));
-  EXPECT_EQ(archive_.Names(), (std::vector<std::string>{Utf8ToCp1251("update/Дата 2020"), "score"}));
+  EXPECT_EQ(test::AllNames(archive_), (std::vector<std::string>{Utf8ToCp1251("update/Дата 2020"), "score"}));
   EXPECT_EQ(archive_.ReadEntry("score"), "1\r\n2\r\n3\r\n");
   EXPECT_THROW(archive_.AddEntryFromFile(folder_.Path(), ""), ArchiveError);
 }

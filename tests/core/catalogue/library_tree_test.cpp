@@ -6,6 +6,7 @@
 #include "bench/synthetic_library.h"
 #include "core/library/catalogue/artist_catalogue.h"
 #include "library_files.h"
+#include "support/archive_names.h"
 
 namespace zelvo {
 namespace {
@@ -52,7 +53,7 @@ void ExpectSameChains(const std::vector<tlist>& actual, const std::vector<tlist>
 
 // The tree answers every folder listing exactly as ListArchiveDir does.
 void ExpectTreeMatchesListings(const TPAKFile& archive) {
-  const LibraryTree tree(archive.Names());
+  const LibraryTree tree(test::AllNames(archive));
   EXPECT_EQ(tree.Artists(), ListArchiveDir(archive, "Text", "dir"));
   for (const auto& artist : tree.Artists()) {
     const std::string artistFolder = "Text/" + artist;

@@ -83,11 +83,11 @@ void AppendRecords(Directory& directory, std::string_view recordBytes, std::int6
     const EntrySlot slot{GetInt32(record + kNameFieldSize), GetInt32(record + kNameFieldSize + 4)};
     const std::int64_t end = std::int64_t{slot.offset} + slot.length;
     if (slot.offset < kHeaderSize || slot.length < 0 || end > directoryOffset) {
-      Damaged(file, Describe(std::string(RecordName(record)), directory.names.size()) + " claims " +
+      Damaged(file, Describe(std::string(RecordName(record)), directory.slots.size()) + " claims " +
                         std::to_string(slot.length) + " bytes at offset " + std::to_string(slot.offset) +
                         ", outside the data area (16 to " + std::to_string(directoryOffset) + ")");
     }
-    directory.names.emplace_back(RecordName(record));
+    directory.names.Append(RecordName(record));
     directory.contiguous = directory.contiguous && slot.offset == directory.dataEnd;
     directory.dataEnd = end;
     directory.slots.push_back(slot);

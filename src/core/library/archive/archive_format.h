@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/library/archive/entry_names.h"
+
 namespace zelvo::archive_format {
 
 constexpr std::int64_t kHeaderSize = 16;
@@ -37,8 +39,8 @@ struct EntrySlot {
 };
 
 struct Directory {
-  std::vector<std::string> names;
-  std::vector<EntrySlot> slots;
+  archive_index::EntryNames names;
+  archive_index::LargeVector<EntrySlot> slots;
   // The entries' data lie back to back from offset 16 to the directory, in record order,
   // which adding and removing rely on.
   bool contiguous = true;

@@ -6,9 +6,8 @@
 #include "core/io/atomic_file.h"
 #include "core/library/archive/archive_mapping.h"
 #include "core/library/archive/archive_format.h"
+#include "core/library/archive/entry_names.h"
 #include "core/library/archive/file_io.h"
-#include "core/library/archive/name_index.h"
-#include "core/library/archive/prefix_index.h"
 #include "core/library/archive/rollback_journal.h"
 #include "core/text/cp1251.h"
 
@@ -19,7 +18,7 @@ using archive_io::PosixFile;
 
 namespace {
 
-const std::vector<std::string> kNoNames;
+const archive_index::EntryNames kNoNames;
 
 std::string InQuotes(std::string_view text) {
   std::string quoted = "\"";
@@ -69,8 +68,6 @@ struct OpenedArchive {
   std::string header;
   std::int64_t fileSize = 0;
   archive_format::Directory directory;
-  mutable std::optional<archive_index::NameIndex> index;  // built on the first lookup
-  mutable std::optional<archive_index::PrefixIndex> prefixIndex;  // built on the first folder listing
 
   std::int32_t DirectoryOffset() const { return archive_format::DirectoryOffset(header); }
   std::int32_t DirectoryLength() const { return archive_format::DirectoryLength(header); }
@@ -83,6 +80,8 @@ struct OpenedArchive {
     constexpr std::int64_t kRecordsPerPiece = 8192;
     const std::int64_t total = DirectoryLength() / kRecordSize * kRecordSize;
     archive_format::Directory loaded;
+    loaded.names.Reserve(static_cast<std::size_t>(total / kRecordSize));
+    loaded.slots.reserve(static_cast<std::size_t>(total / kRecordSize));
     std::string piece;
     for (std::int64_t done = 0; done < total; done += static_cast<std::int64_t>(piece.size())) {
       piece.resize(static_cast<std::size_t>(std::min(total - done, kRecordsPerPiece * kRecordSize)));
@@ -91,8 +90,6 @@ struct OpenedArchive {
     }
     archive_format::FinishDirectory(loaded, DirectoryOffset());
     directory = std::move(loaded);
-    index.reset();
-    prefixIndex.reset();
   }
 
   // Another process may have got in while the shared lock was being turned into the
@@ -291,9 +288,7 @@ void TPAKFile::CloseAll() {
 
 bool TPAKFile::IsOpen() const { return impl_->active != nullptr; }
 
-int TPAKFile::EntryCount() const {
-  return impl_->active ? static_cast<int>(impl_->active->directory.names.size()) : 0;
-}
+int TPAKFile::EntryCount() const { return IndexedNames().Size(); }
 
 void TPAKFile::ReloadNames() {
   impl_->NewGeneration();
@@ -310,31 +305,26 @@ std::shared_ptr<const ArchiveMapping> TPAKFile::MapForReading() const {
   return mapping;
 }
 
-const std::vector<std::string>& TPAKFile::Names() const {
+const archive_index::EntryNames& TPAKFile::IndexedNames() const {
   return impl_->active ? impl_->active->directory.names : kNoNames;
 }
+
+std::string TPAKFile::Name(int index) const {
+  impl_->Slot(index);
+  return IndexedNames().Name(index);
+}
+
+void TPAKFile::ForEachName(const std::function<void(int, std::string_view)>& visit) const { IndexedNames().ForEach(visit); }
 
 const std::filesystem::path& TPAKFile::ArchiveFileName() const { return impl_->archiveFileName; }
 
 bool TPAKFile::HasEntry(std::string_view name) const { return IndexOf(name).has_value(); }
 
-std::optional<int> TPAKFile::IndexOf(std::string_view name) const {
-  const OpenedArchive* archive = impl_->active;
-  if (!archive) return std::nullopt;
-  if (!archive->index) archive->index.emplace().Build(archive->directory.names);
-  return archive->index->Find(archive->directory.names, name);
-}
-
-std::vector<int> TPAKFile::EntriesStartingWith(std::string_view prefix) const {
-  const OpenedArchive* archive = impl_->active;
-  if (!archive) return {};
-  if (!archive->prefixIndex) archive->prefixIndex.emplace().Build(archive->directory.names);
-  return archive->prefixIndex->StartingWith(archive->directory.names, prefix);
-}
+std::optional<int> TPAKFile::IndexOf(std::string_view name) const { return IndexedNames().Find(name); }
 
 EntryRecord TPAKFile::Record(int index) const {
   const archive_format::EntrySlot& slot = impl_->Slot(index);
-  return {Names()[static_cast<std::size_t>(index)], slot.offset, slot.length};
+  return {IndexedNames().Name(index), slot.offset, slot.length};
 }
 
 std::string TPAKFile::ReadEntry(int index) const {
@@ -385,11 +375,8 @@ void TPAKFile::AddEntry(std::string_view fileName, std::string_view folderPrefix
   archive.header = newHeader;
   archive.fileSize = newSize;
   auto& directory = archive.directory;
-  directory.names.emplace_back(archive_format::RecordName(record.data()));
+  directory.names.Append(archive_format::RecordName(record.data()));
   directory.slots.push_back({oldOffset, static_cast<std::int32_t>(data.size())});
-  const int added = static_cast<int>(directory.names.size() - 1);
-  if (archive.index) archive.index->Append(directory.names, added);
-  if (archive.prefixIndex) archive.prefixIndex->Append(directory.names, added);
 }
 
 bool TPAKFile::AddEntryFromFile(const std::filesystem::path& diskFile, std::string_view folderPrefix) {
@@ -406,7 +393,7 @@ bool TPAKFile::AddEntryFromFile(const std::filesystem::path& diskFile, std::stri
 
 void TPAKFile::DeleteEntry(int index) {
   impl_->Slot(index);
-  const std::string action = "Cannot remove the entry " + QuotedName(Names()[static_cast<std::size_t>(index)]) +
+  const std::string action = "Cannot remove the entry " + QuotedName(Name(index)) +
                              " from " + Quoted(impl_->archiveFileName);
   const ExclusiveChange change = impl_->LockForChange(action);
   // Read after locking: another process may have changed the archive before.
@@ -443,11 +430,9 @@ void TPAKFile::DeleteEntry(int index) {
   archive.header = newHeader;
   archive.fileSize = newSize;
   auto& directory = archive.directory;
-  directory.names.erase(directory.names.begin() + index);
+  directory.names.Erase(index);
   directory.slots.erase(directory.slots.begin() + index);
   for (auto it = directory.slots.begin() + index; it != directory.slots.end(); ++it) it->offset -= slot.length;
-  archive.index.reset();
-  if (archive.prefixIndex) archive.prefixIndex->Remove(index);
 }
 
 bool TPAKFile::DeleteEntry(std::string_view name) {

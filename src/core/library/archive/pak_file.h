@@ -6,6 +6,7 @@
 // are 32-bit signed little-endian.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -16,6 +17,9 @@
 namespace zelvo {
 
 class ArchiveMapping;
+namespace archive_index {
+class EntryNames;
+}
 
 // A file that cannot be opened, read or written, a damaged archive, or a refused
 // operation. what() says it in English, naming the file (for the authoring tool and logs);
@@ -118,8 +122,11 @@ class TPAKFile {
 
   int EntryCount() const;
   void ReloadNames();
-  // Entry names in directory order; the position is the entry's index.
-  const std::vector<std::string>& Names() const;
+  // The name of entry `index` (0 <= index < EntryCount()).
+  std::string Name(int index) const;
+  // Calls visit(index, name) for every entry in directory order; `name` lives during the
+  // call only. The names are kept small and rebuilt as they are visited.
+  void ForEachName(const std::function<void(int, std::string_view)>& visit) const;
   const std::filesystem::path& ArchiveFileName() const;
   // Changes with every opening, closing, reload and change of the entries, and is never the
   // same for two archive objects: what was derived from the names and offsets of an earlier
@@ -161,9 +168,9 @@ class TPAKFile {
  private:
   friend std::vector<std::string> ListArchiveDir(const TPAKFile& archive, std::string_view folder,
                                                  std::string_view mode);
-  // Indices of the entries whose names start with `prefix` after UpperText of both, in
-  // directory order; found through an index built on the first call.
-  std::vector<int> EntriesStartingWith(std::string_view prefix) const;
+  friend int CountArchiveDir(const TPAKFile& archive, std::string_view folder, std::string_view mode);
+  // The names of the active archive, with their folders; empty when none is open.
+  const archive_index::EntryNames& IndexedNames() const;
 
   struct Impl;
   std::unique_ptr<Impl> impl_;
@@ -174,6 +181,9 @@ class TPAKFile {
 // appearance. The folder matches after UpperText; the archive's own file name is the root.
 // Only entries named exactly "list" and "info" are left out (a track "list.zelvo" is listed).
 std::vector<std::string> ListArchiveDir(const TPAKFile& archive, std::string_view folder, std::string_view mode);
+// The number of names ListArchiveDir gives, without making them: for a folder of files
+// mostly read from the folder's own count.
+int CountArchiveDir(const TPAKFile& archive, std::string_view folder, std::string_view mode);
 
 // ASCII a-z and windows-1251 а-я (0xE0-0xFF) to capitals; everything else, ё included, unchanged.
 std::string UpperText(std::string_view text);

@@ -1,5 +1,7 @@
 #include "core/library/catalogue/library_layout.h"
 
+#include "core/library/archive/listing_rules.h"
+
 namespace zelvo {
 
 std::string ArtistFolder(std::string_view artist) {
@@ -23,11 +25,8 @@ std::string TrackEntryName(std::string_view artist, std::string_view album, std:
   return name;
 }
 
-std::string_view FileNameShown(std::string_view fileName) {
-  if (fileName.ends_with(kTrackSuffix)) fileName.remove_suffix(kTrackSuffix.size());
-  return fileName;
-}
+std::string_view FileNameShown(std::string_view fileName) { return archive_listing::ListedName(fileName); }
 
-bool IsFolderDescriptionName(std::string_view fileName) { return fileName == kListName || fileName == kInfoName; }
+bool IsFolderDescriptionName(std::string_view fileName) { return !archive_listing::IsListedFile(fileName); }
 
 }  // namespace zelvo
