@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,7 @@ fs::path PrepareLibrary(const fs::path& folder, int argc, char** argv) {
   const fs::path file = folder / "zelvo.dat";
   const std::string given = OptionValue(argc, argv, "--library", "");
   if (!given.empty()) {
+    if (!fs::is_regular_file(given)) throw std::runtime_error("no library file " + given);
     fs::create_symlink(fs::absolute(given), file);
     std::printf("library: %s\n", given.c_str());
   } else {
