@@ -16,6 +16,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <unistd.h>
@@ -67,6 +68,22 @@ fs::path PrepareLibrary(const fs::path& folder, int argc, char** argv) {
 }
 
 // Megabytes of 10^6 bytes, as the other benchmarks print them; /proc gives kB of 1024 bytes.
+// The benchmark's folder (library, settings folders, logs), removed at the end, also after a
+// failed run, unless kept for a look.
+class WorkFolder {
+ public:
+  WorkFolder(fs::path path, bool keep) : path_(std::move(path)), keep_(keep) { fs::create_directories(path_); }
+  ~WorkFolder() {
+    std::error_code ignored;
+    if (!keep_) fs::remove_all(path_, ignored);
+  }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+  bool keep_;
+};
+
 double MB(long kilobytes) { return static_cast<double>(kilobytes) * 1024.0 / 1e6; }
 double MB(std::uintmax_t bytes) { return static_cast<double>(bytes) / 1e6; }
 
@@ -129,8 +146,9 @@ void PrintActions(const std::vector<StartRun>& runs, double plainMs) {
 int Run(int argc, char** argv) {
   if (argc >= 5 && std::strcmp(argv[1], "--child") == 0) return RunChild(argv);
   const int runs = std::max(1, std::stoi(OptionValue(argc, argv, "--runs", "3")));
-  const fs::path root = fs::temp_directory_path() / ("zelvo-startup-bench-" + std::to_string(::getpid()));
-  const fs::path bigFile = PrepareLibrary(root / "library", argc, argv);
+  const WorkFolder work(fs::temp_directory_path() / ("zelvo-startup-bench-" + std::to_string(::getpid())),
+                        HasFlag(argc, argv, "--keep"));
+  const fs::path bigFile = PrepareLibrary(work.Path() / "library", argc, argv);
   const fs::path demoFile = ZELVO_DEMO_LIBRARY;
   ReadThrough(bigFile);
   ReadThrough(demoFile);
@@ -142,7 +160,7 @@ int Run(int argc, char** argv) {
   std::printf("start: a fresh process each run, offscreen, -nologo, settings folders of its own; best of %d runs\n",
               runs);
 
-  StartRuns starter(root);
+  StartRuns starter(work.Path());
   std::vector<StartRun> demoRuns;
   std::vector<StartRun> bigRuns;
   for (int i = 0; i < runs; ++i) {
@@ -155,7 +173,6 @@ int Run(int argc, char** argv) {
   PrintStart(big.TotalMs(), demo.TotalMs(), plainMs);
   PrintMemory(big, demo, directoryMB);
   PrintActions(bigRuns, plainMs);
-  if (!HasFlag(argc, argv, "--keep")) fs::remove_all(root);
   return 0;
 }
 
