@@ -203,7 +203,7 @@ int RunStartupProbe(const ProbeOptions& options) {
   std::string noLogo = "-nologo";
   std::vector<char*> argv = {program.data(), noLogo.data(), nullptr};
   ProgramRun run;
-  run.LibraryFolder = options.LibraryFolder;
+  run.ProgramFolder = options.LibraryFolder;
   run.Observer = [&probe](std::string_view step) { probe.Step(step); };
   const int code = RunProgram(static_cast<int>(argv.size()) - 1, argv.data(), run);
   ::close(options.ReportFd);

@@ -37,7 +37,7 @@ void ShowSplashAndWait(std::unique_ptr<TStartForm>& splash) {
 
 PlatformPaths ProgramPaths(const ProgramRun& run) {
   PlatformPaths paths = PlatformPaths::FromEnvironment();
-  if (!run.LibraryFolder.empty()) paths.ExecutableFolder = run.LibraryFolder;
+  if (!run.ProgramFolder.empty()) paths.ExecutableFolder = run.ProgramFolder;
   return paths;
 }
 

@@ -9,9 +9,9 @@
 namespace zelvo {
 
 struct ProgramRun {
-  // The folder of the library "zelvo.dat", with a trailing separator; empty: the folder of
-  // the executable, as for every user.
-  std::string LibraryFolder;
+  // The folder the program takes for its own, where it opens the library "zelvo.dat" (with a
+  // trailing separator); empty: the folder of the executable, as for every user.
+  std::string ProgramFolder;
   StartupObserver Observer;  // told each step of the start; empty in the program itself
 };
 
