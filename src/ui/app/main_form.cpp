@@ -20,7 +20,6 @@
 #include "ui/app/cover_label.h"
 #include "ui/app/elided_label.h"
 #include "ui/app/interface_font.h"
-#include "ui/app/name_box.h"
 #include "ui/app/text_list_box.h"
 #include "ui/online/version_check.h"
 #include "ui/pages/view/text_view.h"
@@ -67,7 +66,7 @@ QToolButton* MakePictureButton(QWidget* parent, const char* name, const QString&
   return button;
 }
 
-QComboBox* MakeNameBox(QWidget* parent, const char* name, const QString& hint) {
+NameBox* MakeNameBox(QWidget* parent, const char* name, const QString& hint) {
   auto* box = new NameBox(parent);
   box->setObjectName(name);
   FollowCutTextWithToolTip(box, hint);

@@ -13,10 +13,10 @@
 #include "core/library/archive/pak_file.h"
 #include "core/text/colour_text.h"
 #include "ui/app/elided_label.h"
+#include "ui/app/name_box.h"
 #include "ui/app/startup_steps.h"
 
 class QAction;
-class QComboBox;
 class QDialog;
 class QGroupBox;
 class QLabel;
@@ -76,8 +76,8 @@ class TMainForm : public QMainWindow {
   bool LibraryOpened() const { return libraryOpened_; }
 
   // Controls that other windows read and write.
-  QComboBox* Artist = nullptr;
-  QComboBox* Album = nullptr;
+  NameBox* Artist = nullptr;
+  NameBox* Album = nullptr;
   TTextListBox* Track = nullptr;
   QLineEdit* FindEd = nullptr;
   ui::TextView* ViewText = nullptr;

@@ -70,11 +70,10 @@ void TMainForm::OpenLibrary() {
 
 void TMainForm::FillArtistBox() {
   Artist->clear();
-  // All names in one insertion: one per name costs a visible while with thousands of them.
   QStringList names;
   names.reserve(static_cast<qsizetype>(state_.ArtistChain.size()));
   for (const tlist& artist : state_.ArtistChain) names << FromCp1251(artist.Artist);
-  Artist->addItems(names);
+  Artist->SetNames(names);
   ArtistGroup->setTitle(CountCaption("Исполнитель", Artist->count()));
   Artist->setCurrentIndex(0);
   Artist->lineEdit()->setCursorPosition(0);
@@ -87,7 +86,7 @@ void TMainForm::FillAlbumBox() {
   for (const std::string& album : OrderAlbumNames(ReadAlbumKeys(state_.PakFile, ArtistBytes()))) {
     names << FromCp1251(album);
   }
-  Album->addItems(names);
+  Album->SetNames(names);
   AlbumGroup->setTitle(CountCaption("Альбом", Album->count()));
   Album->setCurrentIndex(0);
   Album->lineEdit()->setCursorPosition(0);  // a long title shows its beginning
