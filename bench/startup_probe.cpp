@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <fstream>
@@ -24,6 +25,9 @@ namespace {
 
 // Changes of each kind timed after the first one.
 constexpr int kLaterChanges = 20;
+// Each change comes after a pause, as a person's do: back to back they would find the caches
+// warm that the first one, after the idle second, finds cold.
+constexpr int kPauseBeforeChangeMs = 100;
 // The idle time after which the memory is taken as settled.
 constexpr int kSettleMs = 1000;
 
@@ -97,6 +101,7 @@ double OpenDropDown(QComboBox& box) {
 // Picks the item the way the user's choice in the list does, and waits until the window has
 // dealt with it (its handlers and the repaint they asked for).
 double Choose(QComboBox& box, int index) {
+  QThread::msleep(kPauseBeforeChangeMs);
   return MsOf([&] {
     box.setCurrentIndex(index);
     emit box.activated(index);
