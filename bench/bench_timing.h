@@ -9,6 +9,13 @@
 
 namespace zelvo::bench {
 
+// The steady clock's reading in nanoseconds: on Linux the same clock in every process, so a
+// child's readings can be set against its parent's.
+inline long long SteadyNanoseconds() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 inline double SecondsOf(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();
   work();

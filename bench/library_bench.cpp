@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -16,6 +15,7 @@
 #include <unistd.h>
 
 #include "bench/bench_timing.h"
+#include "bench/directory_read.h"
 #include "bench/reference_catalogue.h"
 #include "bench/synthetic_library.h"
 #include "core/library/archive/archive_listing.h"
@@ -26,25 +26,6 @@ namespace zelvo::bench {
 namespace {
 
 double Ms(double seconds) { return seconds * 1000.0; }
-
-std::int32_t ReadInt32(const char* bytes) {
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[i]);
-  return static_cast<std::int32_t>(value);
-}
-
-// Reads the directory bytes as one sequential read, the least any opening must do.
-size_t PlainDirectoryRead(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  char header[16];
-  in.read(header, sizeof header);
-  const std::int32_t offset = ReadInt32(header + 8);
-  const std::int32_t length = ReadInt32(header + 12);
-  std::string directory(static_cast<size_t>(length), '\0');
-  in.seekg(offset);
-  in.read(directory.data(), length);
-  return static_cast<size_t>(in.gcount());
-}
 
 void PrintRatio(const char* what, double seconds, const char* baseline, double baseSeconds, const char* target) {
   std::printf("%-34s %10.1f ms   %-30s %10.1f ms   ratio %7.2fx   (target %s)\n", what, Ms(seconds), baseline,

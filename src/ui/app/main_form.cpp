@@ -66,6 +66,13 @@ QToolButton* MakePictureButton(QWidget* parent, const char* name, const QString&
   return button;
 }
 
+NameBox* MakeNameBox(QWidget* parent, const char* name, const QString& hint) {
+  auto* box = new NameBox(parent);
+  box->setObjectName(name);
+  FollowCutTextWithToolTip(box, hint);
+  return box;
+}
+
 }  // namespace
 
 void TMainForm::CreateControls() {
@@ -85,11 +92,7 @@ void TMainForm::CreateControls() {
   Status->addWidget(StatusTrack, 1);
 
   ArtistGroup = MakeGroup(client, "ArtistGroup", "Исполнитель:");
-  Artist = new QComboBox(ArtistGroup);
-  Artist->setObjectName("Artist");
-  Artist->setEditable(true);
-  Artist->setInsertPolicy(QComboBox::NoInsert);
-  FollowCutTextWithToolTip(Artist, "Выбрать исполнителя");
+  Artist = MakeNameBox(ArtistGroup, "Artist", "Выбрать исполнителя");
   InfoArBt = MakePictureButton(ArtistGroup, "InfoArBt", "Информация об этом исполнителе",
                                QIcon(ui::ResourcePixmap(ui::res::kInfoButton)));
   ListArBt = MakePictureButton(ArtistGroup, "ListArBt", "Список исполнителей",
@@ -97,11 +100,7 @@ void TMainForm::CreateControls() {
   connect(ListArBt, &QToolButton::clicked, this, [this] { ListArBtClick(); });
 
   AlbumGroup = MakeGroup(client, "AlbumGroup", "Альбом:");
-  Album = new QComboBox(AlbumGroup);
-  Album->setObjectName("Album");
-  Album->setEditable(true);
-  Album->setInsertPolicy(QComboBox::NoInsert);
-  FollowCutTextWithToolTip(Album, "Выбрать альбом");
+  Album = MakeNameBox(AlbumGroup, "Album", "Выбрать альбом");
 
   TrackGroup = MakeGroup(client, "TrackGroup", "Список текстов:");
   FindEd = new QLineEdit(TrackGroup);

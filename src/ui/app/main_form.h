@@ -13,9 +13,10 @@
 #include "core/library/archive/pak_file.h"
 #include "core/text/colour_text.h"
 #include "ui/app/elided_label.h"
+#include "ui/app/name_box.h"
+#include "ui/app/startup_steps.h"
 
 class QAction;
-class QComboBox;
 class QDialog;
 class QGroupBox;
 class QLabel;
@@ -56,6 +57,8 @@ struct MainFormSetup {
   std::function<void(QDialog&)> RunModal;
   // The switches -updatefile[path], -allupdate and -allversionupdate; null: none given.
   const CommandLine* Commands = nullptr;
+  // Told as each step of the window's start ends; the program leaves it empty.
+  StartupObserver StartupSteps;
 };
 
 QColor ToQColor(TColor color);
@@ -73,8 +76,8 @@ class TMainForm : public QMainWindow {
   bool LibraryOpened() const { return libraryOpened_; }
 
   // Controls that other windows read and write.
-  QComboBox* Artist = nullptr;
-  QComboBox* Album = nullptr;
+  NameBox* Artist = nullptr;
+  NameBox* Album = nullptr;
   TTextListBox* Track = nullptr;
   QLineEdit* FindEd = nullptr;
   ui::TextView* ViewText = nullptr;
@@ -224,6 +227,7 @@ class TMainForm : public QMainWindow {
   void ConnectSelectionFlow();
   void PlaceControls();
   void OpenLibrary();
+  void TellStartupStep(std::string_view step) const;
   void LoadPlacement();
   void SavePlacement();
   void SelectRememberedArtist();

@@ -1,6 +1,5 @@
 // The catalogue in the controls: the library opened, the artists, the albums of the
 // artist in view, and the tracks, information and cover of the album in view.
-#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -8,7 +7,6 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QStyle>
 #include <filesystem>
 #include <system_error>
 
@@ -18,6 +16,7 @@
 #include "core/library/catalogue/library_layout.h"
 #include "core/library/catalogue/library_open.h"
 #include "platform/system/folders.h"
+#include "platform/system/free_memory.h"
 #include "ui/app/cover_label.h"
 #include "ui/app/elided_label.h"
 #include "ui/app/main_form.h"
@@ -40,14 +39,6 @@ QString CountCaption(const char* caption, qsizetype count) {
   return QString::fromUtf8(caption) + " (" + QString::number(count) + "):";
 }
 
-// The drop-down list opens at least as wide as its longest name, which the narrow box
-// itself would cut short.
-void WidenDropDownToItems(QComboBox& box) {
-  QAbstractItemView* list = box.view();
-  const int scrollBar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
-  list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + scrollBar);
-}
-
 }  // namespace
 
 QString TMainForm::LibraryErrorText(const ArchiveError& error) const {
@@ -65,18 +56,24 @@ void TMainForm::OpenLibrary() {
     return;
   }
   libraryOpened_ = true;
+  TellStartupStep(startup_step::kLibraryOpened);
   if (result.TextsStatus) StatusCount->setText(FromCp1251(*result.TextsStatus));
   RunReadingLibrary([this] {
     FillArtistBox();
+    TellStartupStep(startup_step::kArtistBox);
     FillAlbumBox();
     FillTrackList();
+    TellStartupStep(startup_step::kFirstLists);
   });
+  ReturnFreeMemoryToSystem();  // what the opening needed only while it ran
 }
 
 void TMainForm::FillArtistBox() {
   Artist->clear();
-  for (const tlist& artist : state_.ArtistChain) Artist->addItem(FromCp1251(artist.Artist));
-  WidenDropDownToItems(*Artist);
+  QStringList names;
+  names.reserve(static_cast<qsizetype>(state_.ArtistChain.size()));
+  for (const tlist& artist : state_.ArtistChain) names << FromCp1251(artist.Artist);
+  Artist->SetNames(names);
   ArtistGroup->setTitle(CountCaption("Исполнитель", Artist->count()));
   Artist->setCurrentIndex(0);
   Artist->lineEdit()->setCursorPosition(0);
@@ -85,10 +82,11 @@ void TMainForm::FillArtistBox() {
 void TMainForm::FillAlbumBox() {
   ImageAlbum->setEnabled(false);
   Album->clear();
+  QStringList names;
   for (const std::string& album : OrderAlbumNames(ReadAlbumKeys(state_.PakFile, ArtistBytes()))) {
-    Album->addItem(FromCp1251(album));
+    names << FromCp1251(album);
   }
-  WidenDropDownToItems(*Album);
+  Album->SetNames(names);
   AlbumGroup->setTitle(CountCaption("Альбом", Album->count()));
   Album->setCurrentIndex(0);
   Album->lineEdit()->setCursorPosition(0);  // a long title shows its beginning

@@ -30,7 +30,12 @@ void TMainForm::FormCreate() {
   ApplyLayout();
   if (state_.ProgramInfo.SavePositionForm) LoadPlacement();
   ShowNoCover();
+  TellStartupStep(startup_step::kControls);
   OpenLibrary();
+}
+
+void TMainForm::TellStartupStep(std::string_view step) const {
+  if (setup_.StartupSteps) setup_.StartupSteps(step);
 }
 
 bool TMainForm::event(QEvent* event) {
@@ -53,6 +58,7 @@ void TMainForm::FirstActivation() {
     if (state_.ProgramInfo.SaveArtist) SelectRememberedArtist();
     ShowLibraryPage();
   });
+  TellStartupStep(startup_step::kFirstPage);
   if (setup_.SplashShown && setup_.ReleaseSplash) setup_.ReleaseSplash();
   if (state_.ProgramInfo.CheckNewVersion) VersionChecker->StartVersionCheck(false);
   if (setup_.Commands && setup_.Commands->HasSwitch(kSwitchUpdateFile)) {

@@ -5,17 +5,22 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QGroupBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "core/pages/library_pages.h"
+#include "core/app/constants.h"
 #include "core/text/cp1251.h"
 #include "main_form_harness.h"
 #include "ui/app/text_list_box.h"
 #include "ui/pages/save/save_dialogs.h"
 #include "ui/pages/view/text_view.h"
+#include "ui/text/qt_cp1251.h"
 
 using zelvo::test::MainFormHarness;
 
@@ -58,6 +63,7 @@ class LibraryUseTest : public QObject {
   void SavingWritesEachFormat();
   void EveryTrackOfTheDemoLibraryShows();
   void DropDownListsShowWholeNames();
+  void ManyArtistsFillTheBoxInOrderAndTheListFitsTheWidest();
 };
 
 void LibraryUseTest::SavingWritesEachFormat_data() {
@@ -140,6 +146,67 @@ void LibraryUseTest::DropDownListsShowWholeNames() {
     box->hidePopup();
   }
   QVERIFY(form.Artist->view()->sizeHintForColumn(0) > form.Artist->width());
+}
+
+namespace {
+
+// The width the artist box's list needs for its widest name: that row's width as the list
+// lays it out, its frame and a vertical scroll bar.
+int ListWidthForWidestName(QComboBox& box) {
+  QAbstractItemView* list = box.view();
+  return list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+         list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+}
+
+// Opens the list as the user does and tells whether it is as wide as its widest name needs.
+void VerifyListFitsTheWidestName(QComboBox& box) {
+  box.showPopup();
+  QVERIFY(box.view()->isVisible());
+  QCOMPARE(box.view()->minimumWidth(), ListWidthForWidestName(box));
+  QVERIFY(box.view()->viewport()->width() >= box.view()->sizeHintForColumn(0));
+  box.hidePopup();
+}
+
+}  // namespace
+
+void LibraryUseTest::ManyArtistsFillTheBoxInOrderAndTheListFitsTheWidest() {
+  // Thousands of artists in Latin and Cyrillic, written out of order; the widest name is
+  // neither the first nor the last nor the longest in letters.
+  constexpr int kArtists = 3000;
+  const std::string widest = "WWWW WWWW WWWW WWWW WWWW WWWW";
+  std::vector<zelvo::test::FixtureEntry> entries = {{"version", "2.1\r\n"}, {"score", "3000\r\n3000\r\n3000\r\n"}};
+  for (int i = kArtists - 1; i >= 0; --i) {
+    std::string name = (i % 2 == 0 ? "Исполнитель " : "Artist ") + std::to_string(i);
+    if (i == kArtists / 3) name = widest;
+    if (i == kArtists / 2) name = "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii";
+    entries.push_back({"Text/" + name + "/Album/info", name + "\r\nAlbum\r\n2000\r\nnot_image\r\n"});
+    entries.push_back({"Text/" + name + "/Album/Song.zelvo", zelvo::test::TrackSource("Song", "-", "line")});
+  }
+  MainFormHarness harness;
+  zelvo::test::WriteLibrary(harness.LibraryFile(), entries, zelvo::kDefaultTextKey);
+  zelvo::TMainForm& form = harness.OpenShown();
+  QVERIFY(form.LibraryOpened());
+
+  QStringList catalogue;
+  for (const zelvo::tlist& artist : harness.State().ArtistChain) catalogue << zelvo::FromCp1251(artist.Artist);
+  QCOMPARE(catalogue.size(), kArtists);
+  QCOMPARE(harness.ArtistItems(), catalogue);
+  QCOMPARE(form.ArtistGroup->title(), QString("Исполнитель (3000):"));
+  QCOMPARE(form.Artist->currentIndex(), 0);
+  QCOMPARE(form.Artist->currentText(), catalogue.first());
+  VerifyListFitsTheWidestName(*form.Artist);
+  const int widestListWidth = form.Artist->view()->minimumWidth();
+  QVERIFY(widestListWidth > form.Artist->width());
+
+  // Filled anew without the widest name (as after hiding it), the list narrows to the next.
+  auto& chain = harness.State().ArtistChain;
+  chain.erase(std::find_if(chain.begin(), chain.end(),
+                           [&](const zelvo::tlist& artist) { return artist.Artist == widest; }));
+  form.FillArtistBox();
+  QCOMPARE(form.Artist->count(), kArtists - 1);
+  QCOMPARE(form.ArtistGroup->title(), QString("Исполнитель (2999):"));
+  VerifyListFitsTheWidestName(*form.Artist);
+  QVERIFY(form.Artist->view()->minimumWidth() < widestListWidth);
 }
 
 QTEST_MAIN(LibraryUseTest)
