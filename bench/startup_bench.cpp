@@ -124,9 +124,16 @@ void PrintMemory(const StartRun& big, const StartRun& demo, double directoryMB) 
               "library's directory", directoryMB, "<= 0.5x");
 }
 
-void PrintStart(double bigMs, double demoMs, double plainMs) {
+// The two plain reads of the directory (see directory_read.h).
+struct DirectoryReads {
+  double piecesMs = 0;
+  double wholeMs = 0;
+};
+
+void PrintStart(double bigMs, double demoMs, const DirectoryReads& reads) {
   PrintBeside("whole start, library", bigMs, "ms", "bound", kStartTargetMs, "<= 1x");
-  PrintBeside("whole start, library", bigMs, "ms", "plain directory read", plainMs);
+  PrintBeside("whole start, library", bigMs, "ms", "plain directory read", reads.piecesMs);
+  PrintBeside("whole start, library", bigMs, "ms", "directory read whole", reads.wholeMs);
   PrintBeside("whole start, library", bigMs, "ms", "whole start, demo", demoMs);
 }
 
@@ -153,7 +160,9 @@ int Run(int argc, char** argv) {
   ReadThrough(bigFile);
   ReadThrough(demoFile);
   size_t directoryBytes = 0;
-  const double plainMs = BestSecondsOf(3, [&] { directoryBytes = PlainDirectoryRead(bigFile); }) * 1000;
+  DirectoryReads reads;
+  reads.piecesMs = BestSecondsOf(3, [&] { directoryBytes = PlainDirectoryRead(bigFile); }) * 1000;
+  reads.wholeMs = BestSecondsOf(3, [&] { WholeDirectoryRead(bigFile); }) * 1000;
   const double directoryMB = MB(std::uintmax_t{directoryBytes});
   std::printf("library: %.1f MB file, %.1f MB directory; demo library: %.1f MB file (%s)\n", MB(fs::file_size(bigFile)),
               directoryMB, MB(fs::file_size(demoFile)), demoFile.c_str());
@@ -170,9 +179,9 @@ int Run(int argc, char** argv) {
   const StartRun& big = Fastest(bigRuns);
   const StartRun& demo = Fastest(demoRuns);
   PrintSteps(big, demo);
-  PrintStart(big.TotalMs(), demo.TotalMs(), plainMs);
+  PrintStart(big.TotalMs(), demo.TotalMs(), reads);
   PrintMemory(big, demo, directoryMB);
-  PrintActions(bigRuns, plainMs);
+  PrintActions(bigRuns, reads.piecesMs);
   return 0;
 }
 

@@ -35,13 +35,19 @@ std::uint64_t HashSeed() {
   return seed;
 }
 
-// FNV-1a over the bytes as `byteOf` gives them, from the run's seed mixed with `seed`.
+// The bytes as `byteOf` gives them, eight at a time into one word, each word mixed into the
+// hash with one multiplication: a byte at a time, the chain of multiplications alone took
+// a fifth of the opening of a large library. From the run's seed mixed with `seed`.
 template <typename ByteOf>
 std::uint64_t HashBytes(std::uint64_t seed, std::string_view bytes, ByteOf byteOf) {
-  std::uint64_t hash = HashSeed() ^ seed;
-  for (const char c : bytes) {
-    hash ^= byteOf(static_cast<unsigned char>(c));
-    hash *= 0x100000001b3ULL;
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ULL;
+  std::uint64_t hash = (HashSeed() ^ seed) + bytes.size() * kMultiplier;
+  for (std::size_t at = 0; at < bytes.size(); at += 8) {
+    std::uint64_t word = 0;
+    const std::size_t end = std::min(bytes.size(), at + 8);
+    for (std::size_t i = at; i < end; ++i) word = (word << 8) | byteOf(static_cast<unsigned char>(bytes[i]));
+    hash = (hash ^ word) * kMultiplier;
+    hash ^= hash >> 29;
   }
   return SpreadHash(hash);
 }
