@@ -54,7 +54,7 @@ void BenchOpen(const std::filesystem::path& file, TPAKFile& archive) {
 void BenchCatalogue(const std::filesystem::path& file, const TPAKFile& archive, int sample) {
   const SortedTextList hidden;
   std::vector<tlist> chain;
-  const double onePass = BestSecondsOf(3, [&] { chain = BuildArtistCatalogue(archive, hidden); });
+  const double indexed = BestSecondsOf(3, [&] { chain = BuildArtistCatalogue(archive, hidden); });
   const double plain = BestSecondsOf(3, [&] { PlainDirectoryRead(file); });
 
   std::vector<std::string> artists;
@@ -74,9 +74,9 @@ void BenchCatalogue(const std::filesystem::path& file, const TPAKFile& archive, 
               "           listing (%.1f ms), extrapolated to all artists; sampled counts disagree: %d\n",
               chain.size(), sampled, Ms(perArtist), Ms(listing), disagreements);
   std::printf("%-34s %10.1f ms   %-30s %10.1f ms   speed-up %7.1fx   (target >= 100x)\n",
-              "BuildArtistCatalogue (one pass)", Ms(onePass), "reference, extrapolated", Ms(reference),
-              reference / onePass);
-  PrintRatio("BuildArtistCatalogue (one pass)", onePass, "plain directory read", plain, "<= 10x");
+              "BuildArtistCatalogue", Ms(indexed), "reference, extrapolated", Ms(reference),
+              reference / indexed);
+  PrintRatio("BuildArtistCatalogue", indexed, "plain directory read", plain, "<= 10x");
 }
 
 void BenchLookups(const TPAKFile& archive) {
