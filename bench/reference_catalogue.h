@@ -1,8 +1,9 @@
 #pragma once
 // The artist catalogue built folder by folder with the plain form of ListArchiveDir, one
 // pass over all names for every artist and every album. Its cost grows with artists ×
-// entries; it is kept as the reference that the one-pass LibraryTree must agree with, and
-// as the benchmark's baseline.
+// entries; it is kept as the reference that the catalogue built through the folder index
+// (and the LibraryTree of an update's names) must agree with, and as the benchmark's
+// baseline.
 #include <string>
 #include <string_view>
 #include <vector>
