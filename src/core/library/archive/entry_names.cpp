@@ -136,12 +136,4 @@ std::optional<int> EntryNames::Find(std::string_view name) const {
   return static_cast<int>(*first);
 }
 
-std::size_t EntryNames::MemoryBytes() const {
-  std::size_t folderIndexes = 0;
-  for (const auto& [folder, index] : folderIndexes_) folderIndexes += index.MemoryBytes();
-  return folders_.MemoryBytes() + fileNames_.capacity() + tags_.capacity() +
-         (fileNameEnds_.capacity() + folderOf_.capacity() + nextInFolder_.capacity()) * sizeof(std::uint32_t) +
-         folderIndexes;
-}
-
 }  // namespace zelvo::archive_index

@@ -59,8 +59,6 @@ class EntryNames {
     }
   }
 
-  std::size_t MemoryBytes() const;
-
  private:
   // The first entry directly in `folder` whose file name equals `fileName` without regard
   // to case; `hash` is FoldedHashOf(fileName).

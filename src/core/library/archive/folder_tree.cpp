@@ -180,9 +180,4 @@ void FolderTree::Reserve(std::size_t folders) {
   paths_.reserve(folders * kTypicalPathLength);
 }
 
-std::size_t FolderTree::MemoryBytes() const {
-  return folders_.capacity() * sizeof(Folder) + paths_.capacity() + children_.MemoryBytes() +
-         folded_.MemoryBytes();
-}
-
 }  // namespace zelvo::archive_index

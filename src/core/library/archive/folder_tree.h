@@ -59,7 +59,6 @@ class FolderTree {
 
   const Folder& operator[](std::uint32_t folder) const { return folders_[folder]; }
   Folder& operator[](std::uint32_t folder) { return folders_[folder]; }
-  std::size_t Count() const { return folders_.size(); }
   // The folder's own name, the last part of its path.
   std::string_view Component(std::uint32_t folder) const;
   // The folder's path with its final "/"; "" for the root.
@@ -71,7 +70,7 @@ class FolderTree {
   // The folders whose path equals `path` after UpperText of both, in the order they were made.
   std::vector<std::uint32_t> UpperEqual(std::string_view path) const;
 
-  std::size_t MemoryBytes() const;
+  // Room for `folders` folders, taken only as they come.
   void Reserve(std::size_t folders);
 
  private:

@@ -66,8 +66,6 @@ class NameIndex {
     }
   }
 
-  std::size_t MemoryBytes() const { return slots_.capacity() * sizeof(std::uint32_t); }
-
  private:
   // At most half full: probes stay short.
   static std::size_t SlotsFor(std::size_t count) { return std::bit_ceil(std::max<std::size_t>(16, count * 2)); }
