@@ -133,13 +133,13 @@ LibraryLayout ReadLibraryLayout(const fs::path& library) {
   };
   if (length % kRecordSize != 0 || offset + std::int64_t{length} != size) throw damaged();
   const std::string records = file.ReadAt(offset, static_cast<std::size_t>(length));
-  archive_format::Directory directory;
-  archive_format::AppendRecords(directory, records, offset, library);
-  archive_format::FinishDirectory(directory, offset);
-  if (!directory.contiguous) throw damaged();
-  layout.Entries.reserve(directory.slots.size());
-  for (std::size_t i = 0; i < directory.slots.size(); ++i) {
-    const archive_format::EntrySlot& slot = directory.slots[i];
+  archive_format::DataPlaces places;
+  archive_format::AppendRecords(places, records, offset, library);
+  archive_format::FinishDirectory(places, offset);
+  if (!places.contiguous) throw damaged();
+  layout.Entries.reserve(places.slots.size());
+  for (std::size_t i = 0; i < places.slots.size(); ++i) {
+    const archive_format::EntrySlot& slot = places.slots[i];
     const std::string record = records.substr(i * kRecordSize, kRecordSize);
     layout.Entries.push_back({std::string(archive_format::RecordName(record.data())), record,
                               {DataSource::Library, slot.offset, slot.length}});

@@ -75,7 +75,7 @@ void CheckHeader(std::string_view header, std::int64_t fileSize, const std::file
   }
 }
 
-void AppendRecords(Directory& directory, std::string_view recordBytes, std::int64_t directoryOffset,
+void AppendRecords(DataPlaces& places, std::string_view recordBytes, std::int64_t directoryOffset,
                    const std::filesystem::path& file) {
   const std::size_t count = recordBytes.size() / kRecordSize;
   for (std::size_t i = 0; i < count; ++i) {
@@ -83,19 +83,26 @@ void AppendRecords(Directory& directory, std::string_view recordBytes, std::int6
     const EntrySlot slot{GetInt32(record + kNameFieldSize), GetInt32(record + kNameFieldSize + 4)};
     const std::int64_t end = std::int64_t{slot.offset} + slot.length;
     if (slot.offset < kHeaderSize || slot.length < 0 || end > directoryOffset) {
-      Damaged(file, Describe(std::string(RecordName(record)), directory.slots.size()) + " claims " +
+      Damaged(file, Describe(std::string(RecordName(record)), places.slots.size()) + " claims " +
                         std::to_string(slot.length) + " bytes at offset " + std::to_string(slot.offset) +
                         ", outside the data area (16 to " + std::to_string(directoryOffset) + ")");
     }
-    directory.names.Append(RecordName(record));
-    directory.contiguous = directory.contiguous && slot.offset == directory.dataEnd;
-    directory.dataEnd = end;
-    directory.slots.push_back(slot);
+    places.contiguous = places.contiguous && slot.offset == places.dataEnd;
+    places.dataEnd = end;
+    places.slots.push_back(slot);
   }
 }
 
-void FinishDirectory(Directory& directory, std::int64_t directoryOffset) {
-  directory.contiguous = directory.contiguous && directory.dataEnd == directoryOffset;
+void AppendRecords(Directory& directory, std::string_view recordBytes, std::int64_t directoryOffset,
+                   const std::filesystem::path& file) {
+  AppendRecords(static_cast<DataPlaces&>(directory), recordBytes, directoryOffset, file);
+  for (std::size_t at = 0; at + kRecordSize <= recordBytes.size(); at += kRecordSize) {
+    directory.names.Append(RecordName(recordBytes.data() + at));
+  }
+}
+
+void FinishDirectory(DataPlaces& places, std::int64_t directoryOffset) {
+  places.contiguous = places.contiguous && places.dataEnd == directoryOffset;
 }
 
 std::string_view FileNamePart(std::string_view fileName) {

@@ -38,8 +38,8 @@ struct EntrySlot {
   std::int32_t length = 0;
 };
 
-struct Directory {
-  archive_index::EntryNames names;
+// Where the entries' data lie, record by record.
+struct DataPlaces {
   archive_index::LargeVector<EntrySlot> slots;
   // The entries' data lie back to back from offset 16 to the directory, in record order,
   // which adding and removing rely on.
@@ -47,18 +47,26 @@ struct Directory {
   std::int64_t dataEnd = kHeaderSize;  // where the last record's data end
 };
 
+// The places and the names, indexed: what an open archive keeps of its directory.
+struct Directory : DataPlaces {
+  archive_index::EntryNames names;
+};
+
 // Checks the header against the file's size: the directory starts after the header and
 // lies inside the file. Throws ArchiveError naming the file.
 void CheckHeader(std::string_view header, std::int64_t fileSize, const std::filesystem::path& file);
 
-// Appends the records of `recordBytes` (a whole number of records) to `directory`, checking
+// Appends the records of `recordBytes` (a whole number of records) to `places`, checking
 // each on the way: its data must lie between the header and `directoryOffset`. Throws
 // ArchiveError at the first record that breaks this. Called a piece of the directory at a
 // time, so a hostile directory is refused before more of it is read.
+void AppendRecords(DataPlaces& places, std::string_view recordBytes, std::int64_t directoryOffset,
+                   const std::filesystem::path& file);
+// The same, and the records' names to the directory's index of names.
 void AppendRecords(Directory& directory, std::string_view recordBytes, std::int64_t directoryOffset,
                    const std::filesystem::path& file);
 // After the last piece: whether the data end where the directory begins.
-void FinishDirectory(Directory& directory, std::int64_t directoryOffset);
+void FinishDirectory(DataPlaces& places, std::int64_t directoryOffset);
 
 // The text after the last backslash or colon; the whole text when it has neither.
 std::string_view FileNamePart(std::string_view fileName);
