@@ -16,7 +16,6 @@
 #include "core/library/catalogue/library_layout.h"
 #include "core/library/catalogue/library_open.h"
 #include "platform/system/folders.h"
-#include "platform/system/free_memory.h"
 #include "ui/app/cover_label.h"
 #include "ui/app/elided_label.h"
 #include "ui/app/main_form.h"
@@ -65,7 +64,6 @@ void TMainForm::OpenLibrary() {
     FillTrackList();
     TellStartupStep(startup_step::kFirstLists);
   });
-  ReturnFreeMemoryToSystem();  // what the opening needed only while it ran
 }
 
 void TMainForm::FillArtistBox() {
