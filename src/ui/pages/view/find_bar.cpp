@@ -20,10 +20,10 @@ namespace {
 const QColor kPlaceColour(255, 255, 0);
 const QColor kCurrentColour(255, 150, 50);
 
-// Only the places near the part of the page in view are painted: a phrase of one letter
-// may stand tens of thousands of times in a long page, and the view paints every
-// highlight it is given on every repaint.
-constexpr int kPaintedAround = 2000;  // characters before and after the part in view
+// Only the places in the part of the page in view are painted (they are given anew at each
+// scroll): a phrase of one letter may stand tens of thousands of times in a long page, and
+// the view measures and paints every highlight it is given.
+constexpr int kPaintedAround = 200;  // characters before and after the part in view
 
 QTextEdit::ExtraSelection Mark(QTextDocument* document, const search::TextSpan& span, const QColor& colour) {
   QTextEdit::ExtraSelection mark;
@@ -72,15 +72,18 @@ void FindBar::CreateControls() {
   FindText->setToolTip("Искать в тексте");
   FindText->setAccessibleName("Искать в тексте");
   FindText->setClearButtonEnabled(true);
+  FindText->setMinimumWidth(FindText->fontMetrics().horizontalAdvance("x") * 16);
   caption->setBuddy(FindText);
   CountLabel = new QLabel(this);
   CountLabel->setObjectName("CountLabel");
   CountLabel->setAccessibleName("Найдено в тексте");
-  CountLabel->setMinimumWidth(CountLabel->fontMetrics().horizontalAdvance("99999 из 99999"));
+  CountLabel->setMinimumWidth(CountLabel->fontMetrics().horizontalAdvance("999 из 999"));
   PreviousBt = MakeButton(this, "PreviousBt", "▲", "Найти ранее (Shift+F3)");
   NextBt = MakeButton(this, "NextBt", "▼", "Найти далее (F3)");
-  CaseBox = new QCheckBox("С учетом регистра", this);
+  // Short, so that the box keeps its room in a narrow view; the hint says it in full.
+  CaseBox = new QCheckBox("Регистр", this);
   CaseBox->setObjectName("CaseBox");
+  CaseBox->setToolTip("С учетом регистра");
   CaseBox->setAccessibleName("С учетом регистра");
   CloseBt = MakeButton(this, "CloseBt", "✕", "Закрыть (Esc)");
 
