@@ -10,8 +10,10 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "bench/bench_timing.h"
@@ -46,10 +48,36 @@ std::string VersePage(std::size_t bytes) {
   return zelvo::BuildTrackPage(track, "Исполнитель", "Песня", font, "https://example.org");
 }
 
-double Milliseconds(const QElapsedTimer& clock) { return static_cast<double>(clock.nsecsElapsed()) / 1e6; }
+// A measured span: the time on the clock, and the processor time this thread got in it, the
+// figure a machine busy with other work does not inflate.
+struct Span {
+  double wallMs = 1e9;
+  double cpuMs = 1e9;
+};
 
-void Report(const char* what, double ms, double goalMs) {
-  std::printf("  %-52s %8.2f ms   goal %4.0f ms   ratio %.2f\n", what, ms, goalMs, ms / goalMs);
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+class Stopwatch {
+ public:
+  Stopwatch() : cpuStart_(ThreadCpuMs()) { clock_.start(); }
+  // Keeps the fastest of the runs in `best`.
+  void Into(Span& best) const {
+    best.wallMs = std::min(best.wallMs, static_cast<double>(clock_.nsecsElapsed()) / 1e6);
+    best.cpuMs = std::min(best.cpuMs, ThreadCpuMs() - cpuStart_);
+  }
+
+ private:
+  QElapsedTimer clock_;
+  double cpuStart_;
+};
+
+void Report(const char* what, const Span& span, double goalMs) {
+  std::printf("  %-48s %7.2f ms (processor %7.2f ms)   goal %3.0f ms   ratio %.2f (%.2f)\n", what, span.wallMs,
+              span.cpuMs, goalMs, span.wallMs / goalMs, span.cpuMs / goalMs);
 }
 
 void TimeHighlight(const char* name, std::size_t textBytes, const QString& phrase) {
@@ -60,22 +88,21 @@ void TimeHighlight(const char* name, std::size_t textBytes, const QString& phras
   zelvo::ui::FindBar bar(&view);
   QCoreApplication::processEvents();
   std::printf("%s: %lld characters shown\n", name, static_cast<long long>(view.document()->characterCount()));
-  double first = 1e9;
-  double typed = 1e9;
+  Span first;
+  Span typed;
   int places = 0;
   for (int run = 0; run < kRuns; ++run) {
     view.Clear();  // a new page: its letters are mapped again
     view.LoadPage(VersePage(textBytes));
-    QElapsedTimer clock;
-    clock.start();
+    const Stopwatch onPage;
     bar.ShowPhrase(phrase, false);
     view.viewport()->repaint();
-    first = std::min(first, Milliseconds(clock));
-    clock.restart();
+    onPage.Into(first);
+    const Stopwatch typing;
     bar.FindText->setText(phrase + " ");  // one more key typed on the same page
     bar.FindNow();
     view.viewport()->repaint();
-    typed = std::min(typed, Milliseconds(clock));
+    typing.Into(typed);
     places = bar.Count();
   }
   std::printf("  phrase \"%s\": %d places\n", phrase.toUtf8().constData(), places);
@@ -90,18 +117,17 @@ void TimeZoom() {
   view.LoadPage(VersePage(400 * 1024));
   QCoreApplication::processEvents();
   static_cast<void>(view.document()->size());  // laid out whole before the timing
-  double step = 1e9;
-  double whole = 1e9;
+  Span step;
+  Span whole;
   int percent = zelvo::kZoomNormal;
   for (int run = 0; run < kRuns * 2; ++run) {
     percent = zelvo::ZoomStep(percent, run % 2 == 0 ? 1 : -1);
-    QElapsedTimer clock;
-    clock.start();
+    const Stopwatch zooming;
     view.SetZoom(percent);
     view.viewport()->repaint();
-    step = std::min(step, Milliseconds(clock));
+    zooming.Into(step);
     static_cast<void>(view.document()->size());
-    whole = std::min(whole, Milliseconds(clock));
+    zooming.Into(whole);
   }
   std::printf("zoom on the largest page (%lld characters shown):\n",
               static_cast<long long>(view.document()->characterCount()));

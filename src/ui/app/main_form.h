@@ -264,6 +264,7 @@ class TMainForm : public QMainWindow {
   void AddKeysHelp();
   void LeaveFullScreen();
   bool SelectTrackFrom(int row, int direction);
+  void StepBox(NameBox* box, int direction, void (TMainForm::*change)());
   void ConnectSelectionFlow();
   void PlaceControls();
   void OpenLibrary();

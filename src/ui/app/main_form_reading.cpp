@@ -160,25 +160,20 @@ void TMainForm::StepTrack(int direction) {
   });
 }
 
-void TMainForm::StepAlbum(int direction) {
-  const int album = ShownIndex(Album) + direction;
-  if (album < 0 || album >= Album->count()) return;
-  RunReadingLibrary([this, album] {
-    Album->setCurrentIndex(album);
-    Album->lineEdit()->setCursorPosition(0);
-    AlbumChange();
+// The neighbouring item of the box chosen as the user chooses it, its flow run.
+void TMainForm::StepBox(NameBox* box, int direction, void (TMainForm::*change)()) {
+  const int item = ShownIndex(box) + direction;
+  if (item < 0 || item >= box->count()) return;
+  RunReadingLibrary([this, box, item, change] {
+    box->setCurrentIndex(item);
+    box->lineEdit()->setCursorPosition(0);
+    (this->*change)();
   });
 }
 
-void TMainForm::StepArtist(int direction) {
-  const int artist = ShownIndex(Artist) + direction;
-  if (artist < 0 || artist >= Artist->count()) return;
-  RunReadingLibrary([this, artist] {
-    Artist->setCurrentIndex(artist);
-    Artist->lineEdit()->setCursorPosition(0);
-    ArtistChange();
-  });
-}
+void TMainForm::StepAlbum(int direction) { StepBox(Album, direction, &TMainForm::AlbumChange); }
+
+void TMainForm::StepArtist(int direction) { StepBox(Artist, direction, &TMainForm::ArtistChange); }
 
 void TMainForm::FocusArtist() {
   if (FullScreen->View() != nullptr) LeaveFullScreen();
