@@ -72,12 +72,12 @@ void FindBar::CreateControls() {
   FindText->setToolTip("Искать в тексте");
   FindText->setAccessibleName("Искать в тексте");
   FindText->setClearButtonEnabled(true);
-  FindText->setMinimumWidth(FindText->fontMetrics().horizontalAdvance("x") * 16);
+  FindText->setMinimumWidth(FindText->fontMetrics().horizontalAdvance("x") * 10);
   caption->setBuddy(FindText);
   CountLabel = new QLabel(this);
   CountLabel->setObjectName("CountLabel");
   CountLabel->setAccessibleName("Найдено в тексте");
-  CountLabel->setMinimumWidth(CountLabel->fontMetrics().horizontalAdvance("999 из 999"));
+  CountLabel->setMinimumWidth(CountLabel->fontMetrics().horizontalAdvance("99 из 99"));
   PreviousBt = MakeButton(this, "PreviousBt", "▲", "Найти ранее (Shift+F3)");
   NextBt = MakeButton(this, "NextBt", "▼", "Найти далее (F3)");
   // Short, so that the box keeps its room in a narrow view; the hint says it in full.
