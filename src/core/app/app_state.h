@@ -83,6 +83,13 @@ struct AppState {
   // Settings with built-in defaults (see constants.h).
   std::string WebSite{kDefaultWebSite};
   std::string TextKey{kDefaultTextKey};
+
+  // The text view's zoom in percent of the pages' own sizes (setting "Zoom" under "Font").
+  std::int32_t TextZoom = 100;
+  // The phrase of the last phrase search, to show where it stands in a text opened from its
+  // results; empty after a title search.
+  std::string FoundPhrase;
+  bool FoundPhraseCaseSensitive = false;
 };
 
 }  // namespace zelvo

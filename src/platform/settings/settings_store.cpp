@@ -10,6 +10,7 @@
 #include "platform/registry/numbered_backups.h"
 #include "platform/registry/reg_values.h"
 #include "core/io/regular_file.h"
+#include "core/pages/zoom_steps.h"
 
 namespace zelvo {
 namespace {
@@ -184,6 +185,7 @@ bool LoadSettings(AppState& state, const SettingsStore& store) {
   font.FontName = TextOr(ReadSettingStr(store, kFontKey, "FontName"), font.DefFontName);
   font.FontSize = ReadSettingInt(store, kFontKey, "FontSize");
   if (font.FontSize == 0) font.FontSize = font.DefFontSize;
+  state.TextZoom = UsableZoom(ReadSettingInt(store, kFontKey, "Zoom"));
   for (const ColorSetting& color : kColors) {
     font.*color.Field = TextToColor(TextOr(ReadSettingStr(store, kColorKey, color.Name), color.DefaultText));
   }
@@ -204,6 +206,7 @@ SettingsSaveResult SaveSettings(const AppState& state, SettingsStore& store, std
     WriteSettingStr(store, "", "Path", program.Path);
     WriteSettingStr(store, kFontKey, "FontName", font.FontName);
     WriteSettingInt(store, kFontKey, "FontSize", font.FontSize);
+    WriteSettingInt(store, kFontKey, "Zoom", state.TextZoom);
     for (const ColorSetting& color : kColors) WriteSettingStr(store, kColorKey, color.Name, ColorToText(font.*color.Field));
     WriteSettingStr(store, "", "Chosen", chosenArtist);
     for (const SiteSetting& site : kSiteSettings) WriteSettingStr(store, "", site.Name, state.*site.Field);

@@ -37,6 +37,7 @@ TMainForm::TMainForm(const MainFormSetup& setup, QWidget* parent)
   CreateVersionCheck();
   CreatePopupMenus();
   CreateTray();
+  CreateReadingCommands();
   ConnectSelectionFlow();
   FormCreate();
 }

@@ -32,8 +32,10 @@ namespace zelvo {
 struct AppState;
 class TTextListBox;
 namespace ui {
+class FindBar;
 class TextView;
 }
+class FullScreenView;
 class CoverLabel;
 class MessageDialog;
 class SaveDialogs;
@@ -126,6 +128,27 @@ class TMainForm : public QMainWindow {
   QAction* Restore_TrayMenu = nullptr;
   QAction* Exit_TrayMenu = nullptr;
 
+  // Reading: zoom, find in the text, full screen and the keys that move through the
+  // library (main_form_reading.cpp).
+  ui::FindBar* FindBar = nullptr;
+  QLabel* StatusZoom = nullptr;  // the zoom, while it is not 100 %
+  FullScreenView* FullScreen = nullptr;
+  QAction* ZoomIn_Menu = nullptr;
+  QAction* ZoomOut_Menu = nullptr;
+  QAction* ZoomReset_Menu = nullptr;
+  QAction* FullScreen_Menu = nullptr;
+  QAction* Find_Menu = nullptr;
+  QAction* FindNext_Menu = nullptr;
+  QAction* FindPrevious_Menu = nullptr;
+  QAction* NextTrack_Menu = nullptr;
+  QAction* PreviousTrack_Menu = nullptr;
+  QAction* NextAlbum_Menu = nullptr;
+  QAction* PreviousAlbum_Menu = nullptr;
+  QAction* NextArtist_Menu = nullptr;
+  QAction* PreviousArtist_Menu = nullptr;
+  QAction* FocusArtist_Menu = nullptr;
+  QAction* Keys_Menu = nullptr;
+
   // The check for a new version or update: automatic after start-up, or from the menu.
   VersionCheck* VersionChecker = nullptr;
 
@@ -187,6 +210,18 @@ class TMainForm : public QMainWindow {
   // Applies ProgramInfo.Up to the text panel and the information panel.
   void ApplyLayout();
 
+  // Reading commands.
+  void SetZoom(int percent);
+  void ZoomBy(int steps);
+  void StepTrack(int direction);   // +1 next text of the list, -1 previous
+  void StepAlbum(int direction);
+  void StepArtist(int direction);
+  void FocusArtist();
+  void FullScreen_MenuClick();
+  void Keys_MenuClick();
+  // A text opened from the phrase search's results: where the phrase stands in it.
+  void ShowFoundPhrase();
+
  signals:
   // The window has closed and saved the settings: the program ends.
   void Terminated();
@@ -224,6 +259,12 @@ class TMainForm : public QMainWindow {
   void CreateVersionCheck();
   void CreatePopupMenus();
   void CreateTray();
+  void CreateReadingCommands();
+  QMenu* CreateViewMenu();
+  void AddKeysHelp();
+  void LeaveFullScreen();
+  bool SelectTrackFrom(int row, int direction);
+  void StepBox(NameBox* box, int direction, void (TMainForm::*change)());
   void ConnectSelectionFlow();
   void PlaceControls();
   void OpenLibrary();

@@ -27,6 +27,7 @@ void TMainForm::FormCreate() {
   ViewText->SetDefaultFontName(FromCp1251(state_.FontInfo.FontName));
   ViewText->SetDefaultFontSize(state_.FontInfo.FontSize);
   ViewText->SetDefaultTextColor(ToQColor(state_.FontInfo.ColorText));
+  SetZoom(state_.TextZoom);
   ApplyLayout();
   if (state_.ProgramInfo.SavePositionForm) LoadPlacement();
   ShowNoCover();

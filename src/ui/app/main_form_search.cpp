@@ -16,7 +16,12 @@ namespace zelvo {
 void TMainForm::FindBtClick() {
   SearchFormHost host;
   host.FindEd = FindEd;
-  host.ShowResult = [this](const tlist& result) { Guarded([this, &result] { ShowSearchResult(result); })(); };
+  host.ShowResult = [this](const tlist& result) {
+    Guarded([this, &result] {
+      ShowSearchResult(result);
+      ShowFoundPhrase();
+    })();
+  };
   host.SaveResult = [this](const tlist& result) { Guarded([this, &result] { SaveSearchResult(result); })(); };
   host.ShowError = [this](const QString& text) { ShowError("Ошибка!", text); };
   TSearchForm search(state_, host, this);

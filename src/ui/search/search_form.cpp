@@ -229,6 +229,9 @@ void TSearchForm::StartSearch() {
   request.Query = ToCp1251(query);
   request.CaseSensitive = (title ? Register_CheckBox_1 : Register_CheckBox_2)->isChecked();
   request.TextKey = state_.TextKey;
+  // A text opened from the rows of a phrase search shows where the phrase stands in it.
+  state_.FoundPhrase = title ? std::string() : request.Query;
+  state_.FoundPhraseCaseSensitive = request.CaseSensitive;
   std::shared_ptr<const ArchiveMapping> texts;
   try {
     if (!title) texts = Cache().TextsFor(state_.PakFile);

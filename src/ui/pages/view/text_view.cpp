@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -51,6 +52,7 @@ TextView::TextView(QWidget* parent) : QTextBrowser(parent), pageMargin_(kDefault
 // everything it held: formats, layout and pictures.
 void TextView::StartNewDocument() {
   hovered_.clear();
+  setExtraSelections({});  // highlights point into the document that goes
   auto* fresh = new QTextDocument(this);
   fresh->setUndoRedoEnabled(false);
   fresh->setDefaultFont(font());
@@ -59,16 +61,18 @@ void TextView::StartNewDocument() {
   QTextDocument* ours = document() != nullptr && document()->parent() == this ? document() : nullptr;
   setDocument(fresh);
   delete ours;
+  ApplyZoom(*fresh);
 }
 
 void TextView::LoadPage(const std::string& cp1251Html) {
   RepairedPage page = RepairPage(Cp1251ToUtf8(cp1251Html));
-  Clear();
+  ResetPage();
   linkTargets_.reserve(page.linkTargets.size());
   for (const std::string& target : page.linkTargets) linkTargets_.push_back(QString::fromStdString(target));
   linkHover_ = page.linkHover;
   PreloadPictures(page.pictures);  // before the layout asks for them
   setHtml(QString::fromStdString(page.html));
+  emit PageShown();
 }
 
 void TextView::PreloadPictures(const std::vector<PagePicture>& pictures) {
@@ -78,15 +82,59 @@ void TextView::PreloadPictures(const std::vector<PagePicture>& pictures) {
 }
 
 void TextView::ShowPlainText(const QString& text) {
-  Clear();
+  ResetPage();
   setPlainText(text);
+  emit PageShown();
 }
 
 void TextView::Clear() {
+  ResetPage();
+  emit PageShown();
+}
+
+void TextView::ResetPage() {
   linkTargets_.clear();
   pictures_.clear();
   linkHover_ = {};
+  ++pageNumber_;
   StartNewDocument();
+}
+
+void TextView::SetZoom(int percent) {
+  if (percent == zoom_) return;
+  zoom_ = percent;
+  ApplyZoom(*document());
+}
+
+// The layout turns points into pixels at its paint device's resolution: a device of the
+// screen's resolution times the zoom draws every font, picture and margin given in points
+// that much larger, without touching the page. At 100 % the layout uses the screen itself.
+void TextView::ApplyZoom(QTextDocument& document) {
+  if (zoom_ == 100) {
+    document.documentLayout()->setPaintDevice(viewport());
+  } else {
+    constexpr double kMetresPerInch = 0.0254;
+    const int dotsPerMetre = qRound(viewport()->logicalDpiY() * zoom_ / 100.0 / kMetresPerInch);
+    zoomDevice_ = QImage(1, 1, QImage::Format_RGB32);
+    zoomDevice_.setDotsPerMeterX(dotsPerMetre);
+    zoomDevice_.setDotsPerMeterY(dotsPerMetre);
+    document.documentLayout()->setPaintDevice(&zoomDevice_);
+  }
+  document.markContentsDirty(0, document.characterCount());  // lays the page out anew
+}
+
+void TextView::wheelEvent(QWheelEvent* event) {
+  if (!(event->modifiers() & Qt::ControlModifier)) {
+    QTextBrowser::wheelEvent(event);
+    return;
+  }
+  // A mouse wheel turns by 120 a notch; a touchpad sends smaller pieces that add up.
+  constexpr int kNotch = 120;
+  wheelAngle_ += event->angleDelta().y();
+  const int steps = wheelAngle_ / kNotch;
+  wheelAngle_ -= steps * kNotch;
+  if (steps != 0) emit ZoomWheel(steps);
+  event->accept();
 }
 
 void TextView::SelectAll() { selectAll(); }

@@ -39,6 +39,15 @@ class TextView : public QTextBrowser {
   void SetDefaultFontSize(int points);
   void SetDefaultTextColor(const QColor& color);
 
+  // The zoom in percent: every size of the page is shown that much larger (the page itself
+  // is not changed, so a saved page keeps its sizes).
+  void SetZoom(int percent);
+  int Zoom() const { return zoom_; }
+  // Space kept free below the text for a bar over the view's bottom edge.
+  void SetBottomMargin(int pixels) { setViewportMargins(0, 0, 0, pixels); }
+  // Counts the pages shown: tells a page from the one before even when nothing else does.
+  int PageNumber() const { return pageNumber_; }
+
   // Whether the user can select text; links stay clickable either way.
   void SetSelectionAllowed(bool allowed);
   // The blank space around the page, in pixels.
@@ -51,12 +60,17 @@ class TextView : public QTextBrowser {
  signals:
   // A link was clicked; `target` is its href exactly as the page wrote it.
   void HotSpotClick(const QString& target);
+  // Another page (or nothing) is shown now.
+  void PageShown();
+  // The wheel was turned with Ctrl held, by `steps` notches (away from the user: above 0).
+  void ZoomWheel(int steps);
 
  protected:
   // Pictures come only from what the load preloaded; nothing else is ever read.
   QVariant loadResource(int type, const QUrl& name) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   bool viewportEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   // A piece of a link shown in its hover style, with the format to give back.
@@ -67,6 +81,8 @@ class TextView : public QTextBrowser {
   };
 
   void StartNewDocument();
+  void ResetPage();
+  void ApplyZoom(QTextDocument& document);
   void PreloadPictures(const std::vector<PagePicture>& pictures);
   void ReportAnchor(const QUrl& url);
   void HoverLinkAt(const QPoint& viewportPoint);
@@ -78,6 +94,11 @@ class TextView : public QTextBrowser {
   std::vector<HoveredPiece> hovered_;
   int pageMargin_;
   bool localPictures_ = true;
+  int zoom_ = 100;
+  // The layout's paint device: its resolution scales what the page gives in points.
+  QImage zoomDevice_;
+  int wheelAngle_ = 0;  // turned with Ctrl held and not yet a whole notch
+  int pageNumber_ = 0;
 };
 
 }  // namespace zelvo::ui

@@ -1,0 +1,256 @@
+#include "ui/pages/view/find_bar.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QToolButton>
+#include <algorithm>
+
+#include "ui/pages/view/text_view.h"
+
+namespace zelvo::ui {
+namespace {
+
+// The colours browsers mark found text with: all places, and the current one.
+const QColor kPlaceColour(255, 255, 0);
+const QColor kCurrentColour(255, 150, 50);
+
+// Only the places in the part of the page in view are painted (they are given anew at each
+// scroll): a phrase of one letter may stand tens of thousands of times in a long page, and
+// the view measures and paints every highlight it is given.
+constexpr int kPaintedAround = 200;  // characters before and after the part in view
+
+QTextEdit::ExtraSelection Mark(QTextDocument* document, const search::TextSpan& span, const QColor& colour) {
+  QTextEdit::ExtraSelection mark;
+  mark.cursor = QTextCursor(document);
+  mark.cursor.setPosition(static_cast<int>(span.begin));
+  mark.cursor.setPosition(static_cast<int>(span.end), QTextCursor::KeepAnchor);
+  mark.format.setBackground(colour);
+  mark.format.setForeground(Qt::black);
+  return mark;
+}
+
+QToolButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QString& hint) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(name);
+  button->setText(text);
+  button->setToolTip(hint);
+  button->setAccessibleName(hint);
+  button->setAutoRaise(true);
+  return button;
+}
+
+}  // namespace
+
+FindBar::FindBar(TextView* view) : QWidget(view), view_(view) {
+  setObjectName("FindBar");
+  setAccessibleName("Поиск в тексте");
+  setAutoFillBackground(true);
+  CreateControls();
+  findTimer_.setSingleShot(true);
+  findTimer_.setInterval(0);
+  connect(&findTimer_, &QTimer::timeout, this, [this] { Refind(); });
+  connect(view_, &TextView::PageShown, this, [this] {
+    if (isVisible()) findTimer_.start();
+  });
+  connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    if (isVisible()) Highlight();
+  });
+  view_->installEventFilter(this);
+  hide();
+}
+
+void FindBar::CreateControls() {
+  auto* caption = new QLabel("Найти:", this);
+  FindText = new QLineEdit(this);
+  FindText->setObjectName("FindText");
+  FindText->setToolTip("Искать в тексте");
+  FindText->setAccessibleName("Искать в тексте");
+  FindText->setClearButtonEnabled(true);
+  FindText->setMinimumWidth(FindText->fontMetrics().horizontalAdvance("x") * 10);
+  caption->setBuddy(FindText);
+  CountLabel = new QLabel(this);
+  CountLabel->setObjectName("CountLabel");
+  CountLabel->setAccessibleName("Найдено в тексте");
+  CountLabel->setMinimumWidth(CountLabel->fontMetrics().horizontalAdvance("99 из 99"));
+  PreviousBt = MakeButton(this, "PreviousBt", "▲", "Найти ранее (Shift+F3)");
+  NextBt = MakeButton(this, "NextBt", "▼", "Найти далее (F3)");
+  // Short, so that the box keeps its room in a narrow view; the hint says it in full.
+  CaseBox = new QCheckBox("Регистр", this);
+  CaseBox->setObjectName("CaseBox");
+  CaseBox->setToolTip("С учетом регистра");
+  CaseBox->setAccessibleName("С учетом регистра");
+  CloseBt = MakeButton(this, "CloseBt", "✕", "Закрыть (Esc)");
+
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(4, 2, 4, 2);
+  row->setSpacing(4);
+  row->addWidget(caption);
+  row->addWidget(FindText, 1);
+  row->addWidget(CountLabel);
+  row->addWidget(PreviousBt);
+  row->addWidget(NextBt);
+  row->addWidget(CaseBox);
+  row->addWidget(CloseBt);
+  setTabOrder(view_, FindText);
+  setTabOrder(FindText, PreviousBt);
+  setTabOrder(PreviousBt, NextBt);
+  setTabOrder(NextBt, CaseBox);
+  setTabOrder(CaseBox, CloseBt);
+
+  FindText->installEventFilter(this);
+  connect(FindText, &QLineEdit::textChanged, this, [this] { findTimer_.start(); });
+  connect(CaseBox, &QCheckBox::toggled, this, [this] { findTimer_.start(); });
+  connect(PreviousBt, &QToolButton::clicked, this, [this] { Previous(); });
+  connect(NextBt, &QToolButton::clicked, this, [this] { Next(); });
+  connect(CloseBt, &QToolButton::clicked, this, [this] { Close(); });
+}
+
+void FindBar::Open() {
+  if (!isVisible()) {
+    show();
+    Place();
+    findTimer_.start();
+  }
+  FindText->setFocus(Qt::ShortcutFocusReason);
+  FindText->selectAll();
+}
+
+void FindBar::ShowPhrase(const QString& phrase, bool caseSensitive) {
+  const QSignalBlocker quietBox(FindText);
+  const QSignalBlocker quietCase(CaseBox);
+  FindText->setText(phrase);
+  CaseBox->setChecked(caseSensitive);
+  show();
+  Place();
+  findTimer_.stop();
+  Refind(true);
+}
+
+void FindBar::Close() {
+  findTimer_.stop();
+  spans_.clear();
+  current_ = -1;
+  view_->setExtraSelections({});
+  view_->SetBottomMargin(0);
+  hide();
+  view_->setFocus(Qt::OtherFocusReason);
+}
+
+void FindBar::FindNow() {
+  findTimer_.stop();
+  Refind();
+}
+
+void FindBar::Next() {
+  if (!isVisible()) Open();
+  if (findTimer_.isActive()) FindNow();
+  if (spans_.empty()) return;
+  current_ = (current_ + 1) % Count();
+  ShowCurrent();
+}
+
+void FindBar::Previous() {
+  if (!isVisible()) Open();
+  if (findTimer_.isActive()) FindNow();
+  if (spans_.empty()) return;
+  current_ = (current_ <= 0 ? Count() : current_) - 1;
+  ShowCurrent();
+}
+
+// The places of the phrase in the page now shown; the first one at or after the part in
+// view becomes the current one, as a browser does while a phrase is typed.
+void FindBar::Refind(bool fromStart) {
+  spans_ = finder_.Find(*view_->document(), view_->PageNumber(), FindText->text(), CaseBox->isChecked());
+  current_ = -1;
+  if (!spans_.empty()) {
+    const int top = fromStart ? 0 : view_->cursorForPosition(QPoint(0, 0)).position();
+    const auto first = std::lower_bound(spans_.begin(), spans_.end(), static_cast<std::size_t>(top),
+                                        [](const search::TextSpan& span, std::size_t at) { return span.begin < at; });
+    current_ = first == spans_.end() ? 0 : static_cast<int>(first - spans_.begin());
+  }
+  ShowCurrent();
+}
+
+void FindBar::ShowCurrent() {
+  if (current_ >= 0) {
+    // The whole place in view, with a few lines around it when the view must scroll.
+    QTextCursor cursor(view_->document());
+    cursor.setPosition(static_cast<int>(spans_[static_cast<std::size_t>(current_)].begin));
+    const QRect start = view_->cursorRect(cursor);
+    cursor.setPosition(static_cast<int>(spans_[static_cast<std::size_t>(current_)].end));
+    const QRect end = view_->cursorRect(cursor);
+    const QRect place = start.united(end);
+    const QRect shown = view_->viewport()->rect();
+    if (!shown.contains(place)) {
+      QScrollBar* bar = view_->verticalScrollBar();
+      bar->setValue(bar->value() + place.center().y() - shown.height() / 3);
+    }
+  }
+  Highlight();
+  ShowCount();
+}
+
+void FindBar::Highlight() {
+  QList<QTextEdit::ExtraSelection> marks;
+  if (!spans_.empty()) {
+    QTextDocument* document = view_->document();
+    const int from = view_->cursorForPosition(QPoint(0, 0)).position() - kPaintedAround;
+    const QRect shown = view_->viewport()->rect();
+    const int to = view_->cursorForPosition(shown.bottomRight()).position() + kPaintedAround;
+    auto place = std::lower_bound(spans_.begin(), spans_.end(), static_cast<std::size_t>(std::max(0, from)),
+                                  [](const search::TextSpan& span, std::size_t at) { return span.end < at; });
+    for (; place != spans_.end() && place->begin <= static_cast<std::size_t>(std::max(0, to)); ++place) {
+      const bool current = place - spans_.begin() == current_;
+      marks.append(Mark(document, *place, current ? kCurrentColour : kPlaceColour));
+    }
+  }
+  view_->setExtraSelections(marks);
+}
+
+void FindBar::ShowCount() {
+  if (FindText->text().isEmpty()) {
+    CountLabel->clear();
+  } else if (spans_.empty()) {
+    CountLabel->setText("Не найдено");
+  } else {
+    CountLabel->setText(QString("%1 из %2").arg(current_ + 1).arg(Count()));
+  }
+}
+
+// Over the view's bottom edge, between its frame and the horizontal scroll bar, with the
+// text kept clear of it.
+void FindBar::Place() {
+  const int height = sizeHint().height();
+  view_->SetBottomMargin(height);
+  const QRect shown = view_->viewport()->geometry();
+  setGeometry(shown.left(), shown.bottom() + 1, shown.width(), height);
+  raise();
+}
+
+bool FindBar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_ && event->type() == QEvent::Resize && isVisible()) Place();
+  if (watched == FindText && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      if (key->modifiers() & Qt::ShiftModifier) {
+        Previous();
+      } else {
+        Next();
+      }
+      return true;
+    }
+    if (key->key() == Qt::Key_Escape) {
+      Close();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace zelvo::ui
