@@ -26,7 +26,7 @@ constexpr int kShortClientHeight = 135;
 const QColor kSiteLinkColour(0, 0, 0x93);
 // What a window manager's title bar takes besides the caption: the icon, the buttons and
 // their spacing.
-constexpr int kTitleBarReserve = 110;
+constexpr int kTitleBarReserve = 150;
 // The frame and the spacing around a group box's title.
 constexpr int kGroupTitleReserve = 20;
 

@@ -70,7 +70,7 @@ void NewVersionFormTest::ShowsTheItemInItsForm() {
   QVERIFY(window.GroupBox->fontMetrics().horizontalAdvance(window.GroupBox->title()) + 20 <= window.GroupBox->width());
   QFont caption = window.font();
   caption.setBold(true);
-  QVERIFY(QFontMetrics(caption).horizontalAdvance(window.windowTitle()) + 110 <= window.width());
+  QVERIFY(QFontMetrics(caption).horizontalAdvance(window.windowTitle()) + 150 <= window.width());
   QCOMPARE(window.GroupBox->height(), groupHeight);
   QCOMPARE(window.CloseBt->y(), closeTop);
   QCOMPARE(window.CloseBt->text(), QString("Закрыть"));
