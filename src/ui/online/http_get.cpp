@@ -24,6 +24,8 @@ QString ConnectionMessage(QNetworkReply::NetworkError error) {
   }
 }
 
+QString TooLargeMessage() { return QStringLiteral("Ответ сайта слишком велик"); }
+
 QString StatusMessage(int status) {
   if (status < 200) return QStringLiteral("Сайт не дал ответа");
   return QStringLiteral("Сайт ответил ошибкой %1").arg(status);
@@ -101,7 +103,7 @@ void HttpGet::HeadersArrived() {
   // Any other status fails when the reply ends; its body counts against the cap meanwhile.
   const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
   announced_ = length.isValid() ? length.toLongLong() : 0;
-  if (announced_ > limits_.MaxBytes) Fail(DownloadFailure::TooLarge, QStringLiteral("Ответ сайта слишком велик"));
+  if (announced_ > limits_.MaxBytes) Fail(DownloadFailure::TooLarge, TooLargeMessage());
 }
 
 // True when the redirect was taken over (followed or refused); false when the answer names
@@ -123,17 +125,16 @@ bool HttpGet::FollowRedirect() {
   return true;
 }
 
-// The count of the download itself, compressed or not: the cap holds before the bytes are
-// read.
+// The bytes as Qt receives them: the cap holds before they are read.
 void HttpGet::CountReceived(qint64 received) {
-  if (received > limits_.MaxBytes) Fail(DownloadFailure::TooLarge, QStringLiteral("Ответ сайта слишком велик"));
+  if (received > limits_.MaxBytes) Fail(DownloadFailure::TooLarge, TooLargeMessage());
 }
 
 void HttpGet::BytesArrived() {
   if (connectTimer_.isActive()) return;  // the body of an answer not yet accepted
   received_ += reply_->read(limits_.MaxBytes + 1 - received_.size());
   if (received_.size() > limits_.MaxBytes) {
-    Fail(DownloadFailure::TooLarge, QStringLiteral("Ответ сайта слишком велик"));
+    Fail(DownloadFailure::TooLarge, TooLargeMessage());
     return;
   }
   emit Progress(announced_, received_.size());
