@@ -28,9 +28,11 @@ void CheckVersionFile(std::string_view text) {
 }
 
 void CheckNewsFile(std::string_view text) {
-  const auto items = zelvo::ReadNewsFile(text);
-  const zelvo::Lines page = zelvo::BuildNewsPage(items, 0x123456);
-  const std::size_t itemLines = items ? 9 * items->size() : 1;
+  const auto news = zelvo::ReadNewsFile(text);
+  const zelvo::Lines page = zelvo::BuildNewsPage(news, 0x123456);
+  if (news && news->Items.size() > zelvo::kMaxNewsItemsShown) std::abort();
+  if (news && news->LeftOut > 0 && news->Items.size() != zelvo::kMaxNewsItemsShown) std::abort();
+  const std::size_t itemLines = news ? 9 * news->Items.size() + (news->LeftOut > 0 ? 1 : 0) : 1;
   if (page.size() != 24 + 1 + itemLines + 3) std::abort();
 }
 

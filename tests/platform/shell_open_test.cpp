@@ -28,6 +28,21 @@ TEST(ShellOpenTest, OnlyWebAndMailAddressesAreOpened) {
   EXPECT_FALSE(ShellOpen("file:///etc/passwd"));
 }
 
+TEST(ShellOpenTest, MailLinksKeepAddressSubjectAndBodyOnly) {
+  const struct {
+    const char* link;
+    const char* safe;
+  } cases[] = {
+      {"mailto:a@b.example", "mailto:a@b.example"},
+      {"mailto:a@b.example?attach=/etc/passwd", "mailto:a@b.example"},
+      {"MAILTO:a@b.example?Subject=Hi&attachment=~/.ssh/id_rsa&body=Text&cc=c@d.example",
+       "MAILTO:a@b.example?Subject=Hi&body=Text"},
+      {"mailto:a@b.example?attach=x&subject=Hello%20world", "mailto:a@b.example?subject=Hello%20world"},
+      {"http://site.example/?attach=x", "http://site.example/?attach=x"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SafeMailLink(c.link), c.safe) << c.link;
+}
+
 TEST(ShellOpenTest, SpawnRunsTheProgramWithoutAShell) {
   EXPECT_TRUE(SpawnDetached({"true"}));
   EXPECT_FALSE(SpawnDetached({"zelvo-no-such-program-anywhere"}));

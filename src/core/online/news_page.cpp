@@ -1,7 +1,9 @@
 #include "core/online/news_page.h"
 
+#include <algorithm>
+
 #include "core/text/cp1251.h"
-#include "core/text/text_between.h"
+#include "core/online/tagged_part.h"
 
 namespace zelvo {
 namespace {
@@ -63,32 +65,52 @@ std::string CentredBold(std::string_view utf8Text) {
   return "<div align=\"center\"><b>" + Utf8ToCp1251(utf8Text) + "</b></div>";
 }
 
-}  // namespace
-
-std::optional<std::vector<NewsItem>> ReadNewsFile(std::string_view text) {
-  const Lines lines = SplitLines(text);
-  if (lines.empty() || lines.front() != "NEWS") return std::nullopt;
-  std::vector<NewsItem> items;
-  items.reserve(lines.size() - 1);
-  for (size_t i = 1; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    items.push_back({TextBetween(line, "[link]", "[/link]"), TextBetween(line, "[news]", "[/news]"),
-                     TextBetween(line, "[date]", "[/date]")});
-  }
-  return items;
+// The line of `text` that begins at `start`, which then moves to the line after it. A line
+// ends at CR, LF or CR LF.
+std::string_view NextLine(std::string_view text, std::size_t& start) {
+  const std::size_t brk = std::min(text.find_first_of("\r\n", start), text.size());
+  const std::string_view line = text.substr(start, brk - start);
+  start = brk + 1;
+  if (brk < text.size() && text[brk] == '\r' && start < text.size() && text[start] == '\n') ++start;
+  return line;
 }
 
-Lines BuildNewsPage(const std::optional<std::vector<NewsItem>>& items, TColor linkColour) {
+}  // namespace
+
+// Lines are read one at a time: beyond the items shown they are only counted.
+std::optional<NewsFile> ReadNewsFile(std::string_view text) {
+  if (const auto zero = text.find('\0'); zero != std::string_view::npos) text = text.substr(0, zero);
+  std::size_t start = 0;
+  if (text.empty() || NextLine(text, start) != "NEWS") return std::nullopt;
+  NewsFile file;
+  while (start < text.size()) {
+    const std::string_view line = NextLine(text, start);
+    if (file.Items.size() == kMaxNewsItemsShown) {
+      ++file.LeftOut;
+      continue;
+    }
+    file.Items.push_back({TaggedPart(line, "[link]", "[/link]"), TaggedPart(line, "[news]", "[/news]"),
+                          TaggedPart(line, "[date]", "[/date]")});
+  }
+  return file;
+}
+
+Lines BuildNewsPage(const std::optional<NewsFile>& file, TColor linkColour) {
   Lines page;
   AppendPageStart(page);
   AppendNewsStyles(page, linkColour);
   AppendStyleEnd(page);
-  if (!items) {
+  if (!file) {
     page.emplace_back("<table width=\"100%\" height=\"100%\">");
     page.push_back("<tr><td>" + CentredBold("Нет новостей...") + "</tr></td>");
   } else {
     page.emplace_back("<table width=\"100%\">");
-    for (const NewsItem& item : *items) AppendItem(page, item);
+    for (const NewsItem& item : file->Items) AppendItem(page, item);
+    if (file->LeftOut > 0) {
+      page.push_back("<tr><td><div align=\"center\"><span class=\"info\">" +
+                     Utf8ToCp1251("Не показано новостей: ") + std::to_string(file->LeftOut) +
+                     "</span></div></td></tr>");
+    }
   }
   page.insert(page.end(), {"</table>", "</body>", "</html>"});
   return page;
@@ -104,6 +126,10 @@ Lines BuildNewsLoadingPage(std::string_view webSite) {
       {CentredBold("Загрузка..."), "<div align=\"center\"><a href=\"" + site + "\">" + site + "</div>"});
 }
 
-Lines BuildNewsErrorPage() { return CentredMessagePage({}, {CentredBold("Произошла ошибка при загрузке новостей...")}); }
+Lines BuildNewsErrorPage(std::string_view reason) {
+  Lines message{CentredBold("Произошла ошибка при загрузке новостей...")};
+  if (!reason.empty()) message.push_back("<div align=\"center\">" + std::string(reason) + "</div>");
+  return CentredMessagePage({}, message);
+}
 
 }  // namespace zelvo

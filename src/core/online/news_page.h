@@ -1,6 +1,7 @@
 #pragma once
 // The news file of the program's web site ("news.txt") and the three pages of the news
 // window: loading, news (or no news) and error. Pages are lists of windows-1251 lines.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,18 +20,28 @@ struct NewsItem {
   std::string Date;
 };
 
+// The news page shows at most this many items: a file of a million empty lines must not
+// become a million items.
+inline constexpr std::size_t kMaxNewsItemsShown = 100;
+
+struct NewsFile {
+  std::vector<NewsItem> Items;  // the items shown, in file order
+  std::size_t LeftOut = 0;      // the items after them, not shown
+};
+
 // The items of a news file, every line after the first one being an item (empty lines
 // too); nothing when the first line is not exactly "NEWS". A zero byte ends the file.
-std::optional<std::vector<NewsItem>> ReadNewsFile(std::string_view text);
+std::optional<NewsFile> ReadNewsFile(std::string_view text);
 
-// The news page: the items with their headlines as links in `linkColour`, or the no-news
-// page when there are no items to show (`items` empty).
-Lines BuildNewsPage(const std::optional<std::vector<NewsItem>>& items, TColor linkColour);
+// The news page: the items with their headlines as links in `linkColour` and a note of the
+// items left out, or the no-news page when the file is not a news file (`file` empty).
+Lines BuildNewsPage(const std::optional<NewsFile>& file, TColor linkColour);
 
 // The page shown while the file downloads, with a link to the web site.
 Lines BuildNewsLoadingPage(std::string_view webSite);
 
-// The page shown when the download failed.
-Lines BuildNewsErrorPage();
+// The page shown when the download failed; `reason` (windows-1251, the program's own
+// words) is added below the message when there is one.
+Lines BuildNewsErrorPage(std::string_view reason = {});
 
 }  // namespace zelvo

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "core/app/constants.h"
-#include "core/text/text_between.h"
+#include "core/online/tagged_part.h"
 
 namespace zelvo {
 
 VersionFileSections ReadVersionFile(std::string_view text) {
   if (const size_t zero = text.find('\0'); zero != std::string_view::npos) text = text.substr(0, zero);
-  return {TextBetween(text, "[Version]", "[/Version]"), TextBetween(text, "[VersionInfo]", "[/VersionInfo]"),
-          TextBetween(text, "[Update]", "[/Update]"), TextBetween(text, "[UpdateInfo]", "[/UpdateInfo]")};
+  return {TaggedPart(text, "[Version]", "[/Version]"), TaggedPart(text, "[VersionInfo]", "[/VersionInfo]"),
+          TaggedPart(text, "[Update]", "[/Update]"), TaggedPart(text, "[UpdateInfo]", "[/UpdateInfo]")};
 }
 
 VersionCheckOutcome DecideAnnouncements(const VersionFileSections& file,

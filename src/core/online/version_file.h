@@ -9,8 +9,8 @@
 namespace zelvo {
 
 // The four tagged sections, each the exact text between its first opening tag and its
-// first closing tag (blanks and line breaks included); a missing section is empty. A zero
-// byte ends the file.
+// first closing tag (blanks and line breaks included); a section without its opening tag
+// is empty. A zero byte ends the file.
 struct VersionFileSections {
   std::string Version;      // "[Version]" ... "[/Version]"
   std::string VersionInfo;  // "[VersionInfo]" ... "[/VersionInfo]"

@@ -25,6 +25,27 @@ bool IsShellOpenTarget(std::string_view target) {
   return true;
 }
 
+std::string SafeMailLink(std::string_view target) {
+  constexpr std::string_view kScheme = "MAILTO:";
+  if (UpperAscii(target.substr(0, kScheme.size())) != kScheme) return std::string(target);
+  const std::size_t question = target.find('?');
+  std::string link(target.substr(0, question));
+  if (question == std::string_view::npos) return link;
+  std::string_view fields = target.substr(question + 1);
+  char separator = '?';
+  while (!fields.empty()) {
+    const std::size_t amp = fields.find('&');
+    const std::string_view field = fields.substr(0, amp);
+    fields = amp == std::string_view::npos ? std::string_view() : fields.substr(amp + 1);
+    const std::string name = UpperAscii(field.substr(0, field.find('=')));
+    if (name != "SUBJECT" && name != "BODY") continue;
+    link += separator;
+    link += field;
+    separator = '&';
+  }
+  return link;
+}
+
 bool SpawnDetached(const std::vector<std::string>& argv) {
   if (argv.empty()) return false;
   std::vector<char*> arguments;
@@ -42,7 +63,7 @@ bool SpawnDetached(const std::vector<std::string>& argv) {
 
 bool ShellOpen(std::string_view target) {
   if (!IsShellOpenTarget(target)) return false;
-  return SpawnDetached({"xdg-open", std::string(target)});
+  return SpawnDetached({"xdg-open", SafeMailLink(target)});
 }
 
 }  // namespace zelvo

@@ -11,7 +11,12 @@ namespace zelvo {
 // without control characters.
 bool IsShellOpenTarget(std::string_view target);
 
-// Hands an accepted target to xdg-open, which runs detached; the caller does not wait.
+// A "mailto:" link with its address, subject and body only: other fields ("attach", "cc",
+// headers) could make the mail program attach the user's files or write to others. Other
+// targets are returned unchanged.
+std::string SafeMailLink(std::string_view target);
+
+// Hands an accepted target (a mail link made safe) to xdg-open, which runs detached; the caller does not wait.
 // False for a refused target or when xdg-open cannot be started; nothing is shown.
 bool ShellOpen(std::string_view target);
 

@@ -5,6 +5,33 @@
 #include <QNetworkRequest>
 
 namespace zelvo {
+namespace {
+
+bool IsRedirect(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// What a failure of the connection means to the user; Qt's own texts are not shown.
+QString ConnectionMessage(QNetworkReply::NetworkError error) {
+  switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::SslHandshakeFailedError:
+      return QStringLiteral("Не удалось связаться с сайтом");
+    default:
+      return QStringLiteral("Соединение с сайтом прервано");
+  }
+}
+
+QString TooLargeMessage() { return QStringLiteral("Ответ сайта слишком велик"); }
+
+QString StatusMessage(int status) {
+  if (status < 200) return QStringLiteral("Сайт не дал ответа");
+  return QStringLiteral("Сайт ответил ошибкой %1").arg(status);
+}
+
+}  // namespace
 
 bool IsWebAddress(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
@@ -16,9 +43,9 @@ HttpGet::HttpGet(DownloadLimits limits, QObject* parent)
   connectTimer_.setSingleShot(true);
   totalTimer_.setSingleShot(true);
   connect(&connectTimer_, &QTimer::timeout, this,
-          [this] { Fail(DownloadFailure::Timeout, QStringLiteral("no answer in time")); });
+          [this] { Fail(DownloadFailure::Timeout, QStringLiteral("Сайт не начал отвечать вовремя")); });
   connect(&totalTimer_, &QTimer::timeout, this,
-          [this] { Fail(DownloadFailure::Timeout, QStringLiteral("the download took too long")); });
+          [this] { Fail(DownloadFailure::Timeout, QStringLiteral("Загрузка длилась слишком долго")); });
 }
 
 HttpGet::~HttpGet() { Stop(); }
@@ -29,50 +56,85 @@ void HttpGet::GetString() {
   ++fetch_;
   received_.clear();
   announced_ = 0;
+  redirects_ = 0;
   const QUrl url(url_, QUrl::StrictMode);
   if (!IsWebAddress(url)) {
-    FailLater(DownloadFailure::BadAddress, QStringLiteral("not a web address: ") + url_);
+    FailLater(DownloadFailure::BadAddress, QStringLiteral("Адрес сайта не является веб-адресом"));
     return;
   }
-  QNetworkRequest request(url);
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-  request.setMaximumRedirectsAllowed(limits_.MaxRedirects);
-  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-  request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Zelvo/2.1"));
-  reply_ = manager_->get(request);
-  connect(reply_, &QNetworkReply::redirected, this, &HttpGet::Redirected);
-  connect(reply_, &QNetworkReply::metaDataChanged, this, &HttpGet::HeadersArrived);
-  connect(reply_, &QNetworkReply::readyRead, this, &HttpGet::BytesArrived);
-  connect(reply_, &QNetworkReply::finished, this, &HttpGet::Finished);
-  connectTimer_.start(limits_.ConnectTimeoutMs);
   totalTimer_.start(limits_.TotalTimeoutMs);
+  Request(url);
 }
 
 void HttpGet::Abort() { Stop(); }
 
-// Only web addresses: a redirect must not make the program read a local file or speak
-// another protocol.
-void HttpGet::Redirected(const QUrl& target) {
-  if (!IsWebAddress(target)) {
-    Fail(DownloadFailure::Network, QStringLiteral("refused redirect to ") + target.toString());
-    return;
-  }
-  emit reply_->redirectAllowed();
+// One request of the fetch: the first or a redirected one.
+void HttpGet::Request(const QUrl& url) {
+  QNetworkRequest request(url);
+  // Redirects are followed by FollowRedirect, which checks every target and gives each its
+  // own time to begin.
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  // A site asking for credentials gets none: neither cached ones nor the system's single
+  // sign-on, which Qt would otherwise offer to a Negotiate challenge without asking.
+  request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+  request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+  request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+  request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Zelvo/2.1"));
+  // The files are small and come as they are: asked for without compression, Qt also
+  // leaves an answer compressed anyway as it stands, so no bomb is ever unpacked and the
+  // cap counts the bytes that actually arrive.
+  request.setRawHeader("Accept-Encoding", "identity");
+  reply_ = manager_->get(request);
+  // Qt keeps no more unread than one byte past the cap, whatever the server sends.
+  reply_->setReadBufferSize(limits_.MaxBytes + 1);
+  connect(reply_, &QNetworkReply::metaDataChanged, this, &HttpGet::HeadersArrived);
+  connect(reply_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) { CountReceived(received); });
+  connect(reply_, &QNetworkReply::readyRead, this, &HttpGet::BytesArrived);
+  connect(reply_, &QNetworkReply::finished, this, &HttpGet::Finished);
+  connectTimer_.start(limits_.ConnectTimeoutMs);
 }
 
+// Informational answers (1xx) are not the answer: the time to begin keeps running.
 void HttpGet::HeadersArrived() {
+  const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (status < 200 || !connectTimer_.isActive()) return;
   connectTimer_.stop();
+  if (IsRedirect(status) && FollowRedirect()) return;
+  // Any other status fails when the reply ends; its body counts against the cap meanwhile.
   const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
   announced_ = length.isValid() ? length.toLongLong() : 0;
-  if (announced_ > limits_.MaxBytes) {
-    Fail(DownloadFailure::TooLarge, QStringLiteral("the server announces %1 bytes").arg(announced_));
+  if (announced_ > limits_.MaxBytes) Fail(DownloadFailure::TooLarge, TooLargeMessage());
+}
+
+// True when the redirect was taken over (followed or refused); false when the answer names
+// no target and stands as it is.
+bool HttpGet::FollowRedirect() {
+  const QByteArray location = reply_->rawHeader("Location");
+  if (location.isEmpty()) return false;
+  // Only web addresses: a redirect must not make the program read a local file or speak
+  // another protocol.
+  const QUrl target = reply_->url().resolved(QUrl::fromEncoded(location, QUrl::StrictMode));
+  if (!IsWebAddress(target)) {
+    Fail(DownloadFailure::Network, QStringLiteral("Сайт перенаправляет не на веб-адрес"));
+  } else if (++redirects_ > limits_.MaxRedirects) {
+    Fail(DownloadFailure::TooManyRedirects, QStringLiteral("Слишком много перенаправлений"));
+  } else {
+    DropReply();
+    Request(target);
   }
+  return true;
+}
+
+// The bytes as Qt receives them: the cap holds before they are read.
+void HttpGet::CountReceived(qint64 received) {
+  if (received > limits_.MaxBytes) Fail(DownloadFailure::TooLarge, TooLargeMessage());
 }
 
 void HttpGet::BytesArrived() {
+  if (connectTimer_.isActive()) return;  // the body of an answer not yet accepted
   received_ += reply_->read(limits_.MaxBytes + 1 - received_.size());
   if (received_.size() > limits_.MaxBytes) {
-    Fail(DownloadFailure::TooLarge, QStringLiteral("the answer exceeds %1 bytes").arg(limits_.MaxBytes));
+    Fail(DownloadFailure::TooLarge, TooLargeMessage());
     return;
   }
   emit Progress(announced_, received_.size());
@@ -81,18 +143,19 @@ void HttpGet::BytesArrived() {
 void HttpGet::Finished() {
   const QNetworkReply::NetworkError error = reply_->error();
   const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (status >= 300 || (error == QNetworkReply::NoError && status < 200)) {
+    Fail(DownloadFailure::HttpStatus, StatusMessage(status));
+    return;
+  }
   if (error != QNetworkReply::NoError) {
-    Fail(status >= 400 ? DownloadFailure::HttpStatus : DownloadFailure::Network, reply_->errorString());
+    Fail(DownloadFailure::Network, ConnectionMessage(error));
     return;
   }
-  if (status < 200 || status > 299) {
-    Fail(DownloadFailure::HttpStatus, QStringLiteral("HTTP status %1").arg(status));
-    return;
-  }
+  connectTimer_.stop();
   BytesArrived();
   if (!busy_) return;  // it was too large
   if (received_.isEmpty()) {
-    Fail(DownloadFailure::Empty, QStringLiteral("empty answer"));
+    Fail(DownloadFailure::Empty, QStringLiteral("Сайт прислал пустой ответ"));
     return;
   }
   const QByteArray text = received_;
@@ -100,18 +163,33 @@ void HttpGet::Finished() {
   emit DoneString(text);
 }
 
-void HttpGet::Fail(DownloadFailure failure, const QString& detail) {
+void HttpGet::Fail(DownloadFailure failure, const QString& message) {
   Stop();
-  emit Error(failure, detail);
+  emit Error(failure, message);
 }
 
 // Reported from the event loop, so that a caller who starts a fetch and then changes its
 // window sees the failure only afterwards, as with any other fetch.
-void HttpGet::FailLater(DownloadFailure failure, const QString& detail) {
+void HttpGet::FailLater(DownloadFailure failure, const QString& message) {
   const unsigned fetch = fetch_;
-  QTimer::singleShot(0, this, [this, fetch, failure, detail] {
-    if (busy_ && fetch == fetch_) Fail(failure, detail);
+  QTimer::singleShot(0, this, [this, fetch, failure, message] {
+    if (busy_ && fetch == fetch_) Fail(failure, message);
   });
+}
+
+// Aborting closes the reply's connection: nothing more is received for it. A reply that
+// has failed already is only closed.
+void HttpGet::DropReply() {
+  if (reply_ == nullptr) return;
+  QNetworkReply* reply = reply_;
+  reply_ = nullptr;
+  reply->disconnect(this);
+  if (reply->error() == QNetworkReply::NoError) {
+    reply->abort();
+  } else {
+    reply->close();
+  }
+  reply->deleteLater();
 }
 
 void HttpGet::Stop() {
@@ -119,12 +197,7 @@ void HttpGet::Stop() {
   totalTimer_.stop();
   busy_ = false;
   received_.clear();
-  if (reply_ == nullptr) return;
-  QNetworkReply* reply = reply_;
-  reply_ = nullptr;
-  reply->disconnect(this);
-  reply->abort();
-  reply->deleteLater();
+  DropReply();
 }
 
 }  // namespace zelvo

@@ -2,7 +2,11 @@
 // Fetching one web address as text, without blocking the window: Qt Network does the work
 // and reports progress, the complete text or a failure as signals on the window's thread.
 // A server that hangs or sends too much cannot freeze or flood the program: every fetch has
-// a time limit for the answer to begin, one for the whole fetch, and a size limit.
+// a time limit for the answer to begin (on every redirect again), one for the whole fetch,
+// and a size limit that holds however the body arrives; a limit passed ends the fetch and
+// its connection at once. Answers are asked for and taken uncompressed. Redirects are
+// followed here, to web addresses only, and no credentials of any kind are ever offered to
+// a site.
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -16,7 +20,7 @@ namespace zelvo {
 
 struct DownloadLimits {
   qint64 MaxBytes = 0;          // a longer answer (announced or received) fails
-  int ConnectTimeoutMs = 0;     // from the start until the answer's headers arrive
+  int ConnectTimeoutMs = 0;     // from each request, the first and every redirected one, until its answer begins
   int TotalTimeoutMs = 0;       // from the start until the last byte
   int MaxRedirects = 5;
 };
@@ -26,12 +30,13 @@ inline constexpr DownloadLimits kVersionFileLimits{64 * 1024, 20'000, 60'000};
 inline constexpr DownloadLimits kNewsFileLimits{1024 * 1024, 20'000, 120'000};
 
 enum class DownloadFailure {
-  BadAddress,  // not an http or https address
-  Network,     // no connection, a reset, an answer cut short, a refused redirect
-  HttpStatus,  // the server answered with something other than success
-  Empty,       // the answer holds no bytes
+  BadAddress,        // not an http or https address
+  Network,           // no connection, a reset, an answer cut short, a refused redirect
+  HttpStatus,        // the server answered with something other than success
+  Empty,             // the answer holds no bytes
   TooLarge,
   Timeout,
+  TooManyRedirects,
 };
 
 class HttpGet : public QObject {
@@ -56,16 +61,19 @@ class HttpGet : public QObject {
   void Progress(qint64 total, qint64 read);
   // The whole answer, never empty; the fetch has ended.
   void DoneString(const QByteArray& text);
-  // The fetch has ended without a text; `detail` says why, in English, for the log.
-  void Error(DownloadFailure failure, const QString& detail);
+  // The fetch has ended without a text; `message` says why, in Russian, for the user.
+  void Error(DownloadFailure failure, const QString& message);
 
  private:
-  void Redirected(const QUrl& target);
+  void Request(const QUrl& url);
   void HeadersArrived();
+  bool FollowRedirect();
+  void CountReceived(qint64 received);
   void BytesArrived();
   void Finished();
-  void Fail(DownloadFailure failure, const QString& detail);
-  void FailLater(DownloadFailure failure, const QString& detail);
+  void Fail(DownloadFailure failure, const QString& message);
+  void FailLater(DownloadFailure failure, const QString& message);
+  void DropReply();
   void Stop();
 
   DownloadLimits limits_;
@@ -76,6 +84,7 @@ class HttpGet : public QObject {
   QTimer totalTimer_;
   QByteArray received_;
   qint64 announced_ = 0;
+  int redirects_ = 0;
   bool busy_ = false;
   unsigned fetch_ = 0;  // counts the fetches, so a failure reported later finds its own
 };

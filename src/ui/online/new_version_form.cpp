@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,6 +24,11 @@ constexpr int kLongClientHeight = 239;
 constexpr int kShortClientHeight = 135;
 // The site's address is a darker blue than the program's other links.
 const QColor kSiteLinkColour(0, 0, 0x93);
+// What a window manager's title bar takes besides the caption: the icon, the buttons and
+// their spacing.
+constexpr int kTitleBarReserve = 150;
+// The frame and the spacing around a group box's title.
+constexpr int kGroupTitleReserve = 20;
 
 // The labels hold one line: a line break from the site shows as a blank.
 QString OneLine(QString text) {
@@ -67,10 +73,25 @@ void TNewVersionF::CreateControls() {
   InfoTextMemo->setGeometry(6, 83, 195, 102);
   InfoTextMemo->setReadOnly(true);
   InfoTextMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  InfoTextMemo->installEventFilter(this);
   CloseBt = new QPushButton(QStringLiteral("Закрыть"), this);
   CloseBt->setGeometry(60, 207, 101, 25);
   CloseBt->setDefault(true);
+  CloseBt->setFocus();
   connect(CloseBt, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+// Enter closes the window as in every dialog, also while the description has the focus:
+// the memo is read-only and has no use for it.
+bool TNewVersionF::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == InfoTextMemo && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      CloseBt->click();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TNewVersionF::FormCreate(const NewItemTP& item) {
@@ -102,12 +123,16 @@ void TNewVersionF::FormCreate(const NewItemTP& item) {
 }
 
 // The window is laid out for a narrow font; with a wider one it grows just enough for its
-// own texts to show whole. Only names from the site may end in an ellipsis.
+// own texts to show whole: the labels, the group's title and the caption in the title bar.
+// Only names from the site may end in an ellipsis.
 void TNewVersionF::FitFixedTexts() {
   int extra = 0;
   for (QLabel* label : {lbl1, lbl3}) {
     extra = std::max(extra, label->fontMetrics().horizontalAdvance(label->text()) + 2 - label->width());
   }
+  const int groupTitle = GroupBox->fontMetrics().horizontalAdvance(GroupBox->title());
+  extra = std::max(extra, groupTitle + kGroupTitleReserve - GroupBox->width());
+  extra = std::max(extra, CaptionWidth() + kTitleBarReserve - width());
   if (extra <= 0) return;
   for (QWidget* widget : std::initializer_list<QWidget*>{GroupBox, lbl1, lbl2, lbl3, lbl4, InfoTextMemo}) {
     widget->resize(widget->width() + extra, widget->height());
@@ -116,11 +141,18 @@ void TNewVersionF::FitFixedTexts() {
   setFixedSize(width() + extra, height());
 }
 
-// The whole text stays as the tooltip when the label has to shorten it.
+// The caption as title bars draw it: in bold.
+int TNewVersionF::CaptionWidth() const {
+  QFont caption = font();
+  caption.setBold(true);
+  return QFontMetrics(caption).horizontalAdvance(windowTitle());
+}
+
+// The text stays as the tooltip when the label has to shorten it, itself bounded.
 void TNewVersionF::SetLabel(QLabel* label, const QString& text) {
   const QString shown = ElideAtWord(text, label->fontMetrics(), label->width());
   label->setText(shown);
-  label->setToolTip(shown == text ? QString() : text);
+  label->setToolTip(shown == text ? QString() : BoundedLabelText(text));
 }
 
 // Failures of the shell are not reported.

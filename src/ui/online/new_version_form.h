@@ -37,11 +37,13 @@ class TNewVersionF : public QDialog {
 
  protected:
   bool event(QEvent* event) override;  // FormActivate
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();
   void FormCreate(const NewItemTP& item);
   void FitFixedTexts();
+  int CaptionWidth() const;
   void SetLabel(QLabel* label, const QString& text);
 
   std::string webSite_;

@@ -4,8 +4,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "core/app/app_state.h"
 #include "core/app/constants.h"
@@ -52,8 +55,8 @@ TNewsForm::TNewsForm(AppState& state, QWidget* owner, NewsFormOptions options)
   connect(NewsDownloader, &HttpGet::DoneString, this, [this](const QByteArray& text) {
     if (ShowsDownloads()) ShowNewsPage(text);
   });
-  connect(NewsDownloader, &HttpGet::Error, this, [this](DownloadFailure, const QString&) {
-    if (ShowsDownloads()) ShowErrorPage();
+  connect(NewsDownloader, &HttpGet::Error, this, [this](DownloadFailure, const QString& message) {
+    if (ShowsDownloads()) ShowErrorPage(message);
   });
   connect(NewsDownloader, &HttpGet::Progress, this, [this](qint64 total, qint64 read) {
     if (ShowsDownloads()) UpdateProgress(total, read);
@@ -69,6 +72,7 @@ void TNewsForm::CreateControls() {
   NewsViewer->SetPageMargin(0);
   NewsViewer->SetLocalPicturesAllowed(false);  // the news comes from the network
   connect(NewsViewer, &ui::TextView::HotSpotClick, this, &TNewsForm::NewsViewerHotSpotClick);
+  NewsViewer->viewport()->installEventFilter(this);
 
   ProgressBar = new QProgressBar(this);
   ProgressBar->setTextVisible(false);
@@ -141,24 +145,51 @@ void TNewsForm::SetProgressVisible(bool visible) {
   PlaceControls();
 }
 
-void TNewsForm::LoadPage(const std::vector<std::string>& lines) { NewsViewer->LoadPage(JoinLines(lines)); }
+void TNewsForm::LoadPage(const std::vector<std::string>& lines, PageKind kind) {
+  centred_ = kind == PageKind::Message;
+  NewsViewer->LoadPage(JoinLines(lines));
+  CentrePage();
+}
+
+// The loading, no-news and error pages are one table as high as the view with the message
+// in its middle; the viewer does not stretch a table to its height, so the page is given a
+// top margin of half the free height instead.
+void TNewsForm::CentrePage() {
+  QTextDocument* document = NewsViewer->document();
+  QTextFrame* root = document->rootFrame();
+  QTextFrameFormat format = root->frameFormat();
+  format.setTopMargin(0);
+  root->setFrameFormat(format);
+  if (!centred_) return;
+  document->setTextWidth(NewsViewer->viewport()->width());
+  const qreal free = NewsViewer->viewport()->height() - document->size().height();
+  if (free <= 0) return;
+  format.setTopMargin(std::floor(free / 2));
+  root->setFrameFormat(format);
+}
+
+bool TNewsForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == NewsViewer->viewport() && event->type() == QEvent::Resize) CentrePage();
+  return QDialog::eventFilter(watched, event);
+}
 
 void TNewsForm::ShowLoadingPage() {
-  LoadPage(BuildNewsLoadingPage(state_.WebSite));
+  LoadPage(BuildNewsLoadingPage(state_.WebSite), PageKind::Message);
   SetNewsStatus(QStringLiteral("Загрузка..."));
 }
 
-void TNewsForm::ShowErrorPage() {
-  LoadPage(BuildNewsErrorPage());
+void TNewsForm::ShowErrorPage(const QString& reason) {
+  LoadPage(BuildNewsErrorPage(ToCp1251(reason.toHtmlEscaped())), PageKind::Message);
   SetNewsStatus(QStringLiteral("Ошибка..."));
   UpBt->setEnabled(true);
   SetProgressVisible(false);
 }
 
 void TNewsForm::ShowNewsPage(const QByteArray& text) {
-  const auto items = ReadNewsFile(std::string_view(text.constData(), static_cast<size_t>(text.size())));
-  LoadPage(BuildNewsPage(items, state_.FontInfo.ColorName));
-  SetNewsStatus(items ? QStringLiteral("Новостей: %1").arg(items->size()) : QStringLiteral("Нет новостей..."));
+  const auto file = ReadNewsFile(std::string_view(text.constData(), static_cast<size_t>(text.size())));
+  LoadPage(BuildNewsPage(file, state_.FontInfo.ColorName), file ? PageKind::News : PageKind::Message);
+  // Only the items shown count; the page says how many were left out.
+  SetNewsStatus(file ? QStringLiteral("Новостей: %1").arg(file->Items.size()) : QStringLiteral("Нет новостей..."));
   UpBt->setEnabled(true);
   SetProgressVisible(false);
 }

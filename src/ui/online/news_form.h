@@ -53,7 +53,8 @@ class TNewsForm : public QDialog {
   void SetProgressVisible(bool visible);
   void ShowLoadingPage();
   void ShowNewsPage(const QByteArray& text);
-  void ShowErrorPage();
+  // `reason`: why the download failed, shown below the message when given.
+  void ShowErrorPage(const QString& reason = {});
   void UpdateProgress(qint64 total, qint64 read);
 
   // Every way of closing ends here (FormClose): the placement is remembered and a running
@@ -62,12 +63,15 @@ class TNewsForm : public QDialog {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();
   void CreateProgressLabel();
   void PlaceControls();
-  void LoadPage(const std::vector<std::string>& lines);
+  enum class PageKind { News, Message };  // a message page is centred in the view
+  void LoadPage(const std::vector<std::string>& lines, PageKind kind);
+  void CentrePage();
   // The download's events act only for the window that is open.
   bool ShowsDownloads() const;
 
@@ -75,6 +79,7 @@ class TNewsForm : public QDialog {
   WindowPlacement& placement_;
   ShellOpener open_;
   bool closed_ = false;
+  bool centred_ = false;
   int viewerExtraHeight_ = 0;  // 23 while the progress area is hidden
 };
 

@@ -89,18 +89,39 @@ TEST(NewsPageTest, NewsFilesGiveTheirItemsOrNoNews) {
       {"zero byte first", "\0NEWS\r\n"s, noNews},
       {"a zero byte ends the file", "NEWS\r\n[news]a[/news]\0\r\n[news]b[/news]"s,
        Join({NewsHead(h), {"<table width=\"100%\">"}, Item("", "a", ""), kPageEnd})},
+      {"a part without its opening tag is empty", "NEWS\r\nxxxxxxxxhttp://a/1[/link][news]a[/news]",
+       Join({NewsHead(h), {"<table width=\"100%\">"}, Item("", "a", ""), kPageEnd})},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(BuildNewsPage(ReadNewsFile(c.file), colour), ToCp1251(c.page)) << c.name;
   }
 }
 
+TEST(NewsPageTest, ShowsTheFirstItemsAndSaysHowManyWereLeftOut) {
+  // A megabyte of line breaks is a million empty items.
+  const std::string file = "NEWS\r\n[news]first[/news]" + std::string(1024 * 1024, '\n');
+  const auto news = ReadNewsFile(file);
+  ASSERT_TRUE(news);
+  ASSERT_EQ(news->Items.size(), kMaxNewsItemsShown);
+  EXPECT_EQ(news->Items.front().Headline, "first");
+  EXPECT_EQ(news->LeftOut, 1024u * 1024u - kMaxNewsItemsShown);
+  const Lines page = BuildNewsPage(news, 0);
+  EXPECT_EQ(page.size(), 24 + 1 + 9 * kMaxNewsItemsShown + 1 + 3);
+  EXPECT_EQ(page[page.size() - 4], Utf8ToCp1251("<tr><td><div align=\"center\"><span class=\"info\">Не показано новостей: " +
+                                                std::to_string(news->LeftOut) + "</span></div></td></tr>"));
+
+  const auto exactly = ReadNewsFile("NEWS" + std::string(kMaxNewsItemsShown + 1, '\n'));
+  ASSERT_TRUE(exactly);
+  EXPECT_EQ(exactly->Items.size(), kMaxNewsItemsShown);
+  EXPECT_EQ(exactly->LeftOut, 0u);
+}
+
 TEST(NewsPageTest, NewsTextKeepsItsOwnBytes) {
   // Headlines are windows-1251 already: they pass into the page unchanged.
   const auto items = ReadNewsFile("NEWS\r\n[news]\xCD\xEE\xE2\xEE\xF1\xF2\xFC \x98[/news]");
   ASSERT_TRUE(items);
-  ASSERT_EQ(items->size(), 1u);
-  EXPECT_EQ(items->front().Headline, "\xCD\xEE\xE2\xEE\xF1\xF2\xFC \x98");
+  ASSERT_EQ(items->Items.size(), 1u);
+  EXPECT_EQ(items->Items.front().Headline, "\xCD\xEE\xE2\xEE\xF1\xF2\xFC \x98");
 }
 
 TEST(NewsPageTest, LoadingAndErrorPages) {
@@ -121,6 +142,9 @@ TEST(NewsPageTest, LoadingAndErrorPages) {
                              "<div align=\"center\"><b>Произошла ошибка при загрузке новостей...</b></div>",
                              "</td></tr></table>", "</body>", "</html>"}});
   EXPECT_EQ(BuildNewsErrorPage(), ToCp1251(error));
+  Lines withReason = error;
+  withReason.insert(withReason.end() - 3, "<div align=\"center\">Слишком много перенаправлений</div>");
+  EXPECT_EQ(BuildNewsErrorPage(Utf8ToCp1251("Слишком много перенаправлений")), ToCp1251(withReason));
 }
 
 TEST(SiteAddressTest, FilePathFollowsTheSiteAddress) {

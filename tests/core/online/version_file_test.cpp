@@ -23,6 +23,9 @@ TEST(VersionFileTest, SectionsAreTakenExactlyBetweenTheirFirstTags) {
       // A closing tag before the opening one gives nothing.
       {"[/Version]x[Version]2.2", {"", "", "", ""}},
       {"<html>Not found</html>", {"", "", "", ""}},
+      // Without its opening tag a section is empty, whatever precedes its closing tag.
+      {"xxxxxxxxx2.1[/Version]", {"", "", "", ""}},
+      {"<html>[/Version][Update]u[/Update] xxxxxxxxxxxxx[/UpdateInfo]", {"", "", "u", ""}},
       {"", {"", "", "", ""}},
       // A zero byte ends the text.
       {"[Version]2.2[/Version]\0[Update]u[/Update]"s, {"2.2", "", "", ""}},

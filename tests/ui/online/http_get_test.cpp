@@ -4,10 +4,12 @@
 #include <QTest>
 
 #include "fetch_outcome.h"
+#include "peak_memory.h"
 #include "test_http_server.h"
 #include "ui/online/http_get.h"
 
 Q_DECLARE_METATYPE(zelvo::DownloadLimits)
+Q_DECLARE_METATYPE(zelvo::test::Behaviour)
 
 namespace zelvo::test {
 namespace {
@@ -51,6 +53,12 @@ class HttpGetTest : public QObject {
   void IgnoresARequestWhileAFetchRuns();
   void ReportsNothingForAnAbortedFetch();
   void FailsWhenNothingListens();
+  void StopsReceivingOnceALimitIsPassed_data();
+  void StopsReceivingOnceALimitIsPassed();
+  void FollowsRedirectChains_data();
+  void FollowsRedirectChains();
+  void OffersNoCredentials();
+  void NeverUnpacksACompressedAnswer();
 };
 
 void HttpGetTest::EndsAsTheServerBehaves_data() {
@@ -64,9 +72,9 @@ void HttpGetTest::EndsAsTheServerBehaves_data() {
   QTest::newRow("announced size") << Answer(body) << kRoomy << body << kNoFailure;
   QTest::newRow("no size announced") << Answer(body, Behaviour::NoLength) << kRoomy << body << kNoFailure;
   QTest::newRow("exactly the cap") << Answer(cap) << kRoomy << cap << kNoFailure;
-  QTest::newRow("404") << TestResponse{404, "Not found", Behaviour::Normal, {}} << kRoomy << QByteArray()
+  QTest::newRow("404") << TestResponse{404, "Not found", Behaviour::Normal, {}, {}} << kRoomy << QByteArray()
                        << int(DownloadFailure::HttpStatus);
-  QTest::newRow("500 with a body") << TestResponse{500, body, Behaviour::Normal, {}} << kRoomy << QByteArray()
+  QTest::newRow("500 with a body") << TestResponse{500, body, Behaviour::Normal, {}, {}} << kRoomy << QByteArray()
                                    << int(DownloadFailure::HttpStatus);
   QTest::newRow("empty body") << Answer({}) << kRoomy << QByteArray() << int(DownloadFailure::Empty);
   QTest::newRow("empty body, no size") << Answer({}, Behaviour::NoLength) << kRoomy << QByteArray()
@@ -94,6 +102,13 @@ void HttpGetTest::EndsAsTheServerBehaves_data() {
                                               << QByteArray() << int(DownloadFailure::Network);
   QTest::newRow("redirect within the site") << Redirect("/moved.txt") << kRoomy << QByteArray("moved")
                                             << kNoFailure;
+  QTest::newRow("redirect to itself") << Redirect("/file.txt") << kRoomy << QByteArray()
+                                      << int(DownloadFailure::TooManyRedirects);
+  QTest::newRow("redirect without a target") << Redirect({}) << kRoomy << QByteArray()
+                                             << int(DownloadFailure::HttpStatus);
+  QTest::newRow("only an informational answer") << TestResponse{100, {}, Behaviour::Normal, {}, {}}
+                                                << DownloadLimits{1000, 2'000, 60'000} << QByteArray()
+                                                << int(DownloadFailure::Network);
 }
 
 void HttpGetTest::EndsAsTheServerBehaves() {
@@ -198,6 +213,131 @@ void HttpGetTest::FailsWhenNothingListens() {
   get.GetString();
   QVERIFY(recorder.WaitForEnd());
   QCOMPARE(*recorder.Outcome().Failure, DownloadFailure::Network);
+}
+
+// Every way a body can arrive is cut at the cap, and a server that never gets to the point
+// is left at the deadline: the fetch ends, the connection is closed at once and the memory
+// of the download stays small, while the event loop runs on.
+void HttpGetTest::StopsReceivingOnceALimitIsPassed_data() {
+  QTest::addColumn<TestResponse>("response");
+  QTest::addColumn<DownloadLimits>("limits");
+  QTest::addColumn<int>("failure");
+  const QByteArray block(4096, 'z');
+  const DownloadLimits versionFile{64 * 1024, 30'000, 60'000};
+  QTest::newRow("endless chunked") << Answer(block, Behaviour::EndlessChunked) << versionFile
+                                   << int(DownloadFailure::TooLarge);
+  QTest::newRow("endless until closed") << Answer(block, Behaviour::EndlessNoLength) << versionFile
+                                        << int(DownloadFailure::TooLarge);
+  QTest::newRow("header flood past the start time")
+      << Answer(block, Behaviour::HeaderFlood) << DownloadLimits{1000, 400, 60'000} << int(DownloadFailure::Timeout);
+  QTest::newRow("trickle past the total time")
+      << Answer(block, Behaviour::Trickle) << DownloadLimits{1'000'000, 30'000, 400} << int(DownloadFailure::Timeout);
+  QTest::newRow("silence past the start time")
+      << Answer(block, Behaviour::Silent) << DownloadLimits{1000, 400, 60'000} << int(DownloadFailure::Timeout);
+}
+
+void HttpGetTest::StopsReceivingOnceALimitIsPassed() {
+  QFETCH(TestResponse, response);
+  QFETCH(DownloadLimits, limits);
+  QFETCH(int, failure);
+  TestHttpServer server;
+  server.Serve("/file.txt", response);
+  PeakMemory memory;
+  HttpGet get(limits);
+  get.SetUrl(server.Address() + "/file.txt");
+  FetchRecorder recorder(get);
+  int ticks = 0;
+  QTimer ticker;
+  connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+  ticker.start(5);
+  get.GetString();
+  QVERIFY(recorder.WaitForEnd());
+  QCOMPARE(int(*recorder.Outcome().Failure), failure);
+  QVERIFY(ticks > 0);
+  QTRY_COMPARE_WITH_TIMEOUT(server.OpenConnections(), 0, 30'000);
+  QCOMPARE(server.Connections(), 1);
+  memory.VerifyGrowthBelowMegabytes(50);
+}
+
+// "/hop0" leads through `hops` redirects (absolute addresses and paths by turns) to
+// "/end.txt", whose answer is the text or never comes.
+void HttpGetTest::FollowsRedirectChains_data() {
+  QTest::addColumn<int>("hops");
+  QTest::addColumn<bool>("keepAlive");
+  QTest::addColumn<Behaviour>("end");
+  QTest::addColumn<int>("failure");
+  QTest::newRow("3 hops, kept alive") << 3 << true << Behaviour::Normal << kNoFailure;
+  QTest::newRow("5 hops, kept alive") << 5 << true << Behaviour::Normal << kNoFailure;
+  QTest::newRow("3 hops, closed") << 3 << false << Behaviour::Normal << kNoFailure;
+  QTest::newRow("5 hops, closed") << 5 << false << Behaviour::Normal << kNoFailure;
+  QTest::newRow("6 hops") << 6 << true << Behaviour::Normal << int(DownloadFailure::TooManyRedirects);
+  QTest::newRow("to an address that never answers")
+      << 2 << true << Behaviour::Silent << int(DownloadFailure::Timeout);
+}
+
+void HttpGetTest::FollowsRedirectChains() {
+  QFETCH(int, hops);
+  QFETCH(bool, keepAlive);
+  QFETCH(Behaviour, end);
+  QFETCH(int, failure);
+  TestHttpServer server;
+  server.SetKeepAlive(keepAlive);
+  for (int hop = 0; hop < hops; ++hop) {
+    const QString next = hop + 1 < hops ? QStringLiteral("/hop%1").arg(hop + 1) : QStringLiteral("/end.txt");
+    server.Serve(QStringLiteral("/hop%1").arg(hop), Redirect((hop % 2 ? server.Address() + next : next).toLatin1()));
+  }
+  server.Serve("/end.txt", Answer("the end", end));
+  // Every request, the redirected ones too, has its own time to begin.
+  HttpGet get({1000, 1'500, 60'000});
+  get.SetUrl(server.Address() + "/hop0");
+  FetchRecorder recorder(get);
+  get.GetString();
+  QVERIFY(recorder.WaitForEnd());
+  if (failure == kNoFailure) {
+    QCOMPARE(*recorder.Outcome().Text, QByteArray("the end"));
+  } else {
+    QCOMPARE(int(*recorder.Outcome().Failure), failure);
+  }
+  for (int hop = 0; hop < std::min(hops, 6); ++hop) QCOMPARE(server.Requests(QStringLiteral("/hop%1").arg(hop)), 1);
+  QCOMPARE(server.Requests("/end.txt"), hops <= 5 ? 1 : 0);
+}
+
+// A site that asks for a login, even the system's single sign-on, is refused without a
+// second request, and no credentials ever reach it.
+void HttpGetTest::OffersNoCredentials() {
+  TestHttpServer server;
+  server.SetKeepAlive(true);
+  for (const QByteArray challenge : {"Negotiate", "NTLM", "Basic realm=\"site\"", "Digest realm=\"site\", nonce=\"1\""}) {
+    server.Serve("/file.txt", {401, "login", Behaviour::Normal, {}, "WWW-Authenticate: " + challenge + "\r\n"});
+    server.Serve("/proxy.txt", {407, "login", Behaviour::Normal, {}, "Proxy-Authenticate: " + challenge + "\r\n"});
+    for (const QString path : {"/file.txt", "/proxy.txt"}) {
+      HttpGet get(kRoomy);
+      get.SetUrl(server.Address() + path);
+      FetchRecorder recorder(get);
+      get.GetString();
+      QVERIFY(recorder.WaitForEnd());
+      QCOMPARE(*recorder.Outcome().Failure, DownloadFailure::HttpStatus);
+    }
+  }
+  QCOMPARE(server.Heads().size(), 8);
+  for (const QByteArray& head : server.Heads()) QVERIFY2(!head.toLower().contains("authorization"), head.constData());
+}
+
+// Answers are asked for uncompressed; one compressed anyway stays as it came, a few KiB,
+// and is never unpacked into its 16 MiB.
+void HttpGetTest::NeverUnpacksACompressedAnswer() {
+  TestHttpServer server;
+  server.Serve("/file.txt", Answer({}, Behaviour::DeflateBomb));
+  PeakMemory memory;
+  HttpGet get(kNewsFileLimits);
+  get.SetUrl(server.Address() + "/file.txt");
+  FetchRecorder recorder(get);
+  get.GetString();
+  QVERIFY(recorder.WaitForEnd());
+  QVERIFY(recorder.Outcome().Text);
+  QVERIFY(recorder.Outcome().Text->size() < 64 * 1024);
+  QVERIFY(server.Heads().value(0).contains("\r\nAccept-Encoding: identity"));
+  memory.VerifyGrowthBelowMegabytes(10);
 }
 
 }  // namespace zelvo::test

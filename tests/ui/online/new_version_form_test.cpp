@@ -20,6 +20,9 @@ class NewVersionFormTest : public QObject {
   void ShowsTheItemInItsForm();
   void LinkChangesColourUnderTheMouseAndOpensTheSite();
   void NamesFromTheSiteStayPlainTextAndLongOnesEndAtAWord();
+  void LongNamesKeepTheirBeginningInView_data();
+  void LongNamesKeepTheirBeginningInView();
+  void EnterClosesTheWindow();
 };
 
 void NewVersionFormTest::ShowsTheItemInItsForm_data() {
@@ -63,6 +66,11 @@ void NewVersionFormTest::ShowsTheItemInItsForm() {
   for (const QLabel* label : {window.lbl1, window.lbl3}) {
     QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
   }
+  // The group's title and the caption fit with the room their frames take beside them.
+  QVERIFY(window.GroupBox->fontMetrics().horizontalAdvance(window.GroupBox->title()) + 20 <= window.GroupBox->width());
+  QFont caption = window.font();
+  caption.setBold(true);
+  QVERIFY(QFontMetrics(caption).horizontalAdvance(window.windowTitle()) + 150 <= window.width());
   QCOMPARE(window.GroupBox->height(), groupHeight);
   QCOMPARE(window.CloseBt->y(), closeTop);
   QCOMPARE(window.CloseBt->text(), QString("Закрыть"));
@@ -100,6 +108,51 @@ void NewVersionFormTest::NamesFromTheSiteStayPlainTextAndLongOnesEndAtAWord() {
   QVERIFY(longName.startsWith(kept + " "));  // whole words only
   QVERIFY(elided.lbl2->fontMetrics().horizontalAdvance(shown) <= elided.lbl2->width());
   QCOMPARE(elided.lbl2->toolTip(), longName);
+}
+
+// A long version number is cut inside itself, so that its beginning stays in view; a long
+// name of short words is cut at a word. However long the name, the label gets a bounded
+// text and the window opens at once.
+void NewVersionFormTest::LongNamesKeepTheirBeginningInView_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("beginning");  // what the label must begin with
+  QTest::addColumn<bool>("atAWord");
+  QTest::newRow("long version number") << "2.2." + QString(60, '7') << "Зельво v2.2.7" << false;
+  QTest::newRow("number after a word") << "beta 2.2." + QString(60, '7') << "Зельво vbeta 2.2.7" << false;
+  QString words;
+  for (int i = 0; i < 32 * 1024; ++i) words += "a ";
+  QTest::newRow("64 KB of short words") << words << "Зельво va a a" << true;
+}
+
+void NewVersionFormTest::LongNamesKeepTheirBeginningInView() {
+  QFETCH(QString, name);
+  QFETCH(QString, beginning);
+  QFETCH(bool, atAWord);
+  TNewVersionF window({false, Utf8ToCp1251(name.toStdString()), ""}, "http://site.example", nullptr);
+  const QString shown = window.lbl2->text();
+  QVERIFY2(shown.startsWith(beginning), qPrintable(shown));
+  QVERIFY(shown.endsWith(QChar(0x2026)));
+  QVERIFY(window.lbl2->fontMetrics().horizontalAdvance(shown) <= window.lbl2->width());
+  const QString full = "Зельво v" + name;
+  const QString kept = shown.chopped(1);
+  QCOMPARE(full.startsWith(kept + " "), atAWord);
+  QVERIFY(window.lbl2->toolTip().size() <= 257);
+  QVERIFY(full.startsWith(window.lbl2->toolTip().chopped(1)));
+}
+
+// Enter closes the window from the close button, which has the focus when it opens, and
+// from the description too.
+void NewVersionFormTest::EnterClosesTheWindow() {
+  for (const bool inMemo : {false, true}) {
+    TNewVersionF window({false, "2.2", "Описание"}, "http://site.example", nullptr);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.focusWidget(), window.CloseBt);
+    if (inMemo) window.InfoTextMemo->setFocus();
+    QTest::keyClick(window.focusWidget(), Qt::Key_Return);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.result(), int(QDialog::Accepted));
+  }
 }
 
 }  // namespace zelvo::test

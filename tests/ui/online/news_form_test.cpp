@@ -1,15 +1,19 @@
 // The news window against a real HTTP server on 127.0.0.1: loading, the news, no news and
 // error pages with their status texts, the progress area, "Обновить", the remembered
 // placement, and downloads whose window has closed or was opened anew.
+#include <QBuffer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
 
 #include "core/app/app_state.h"
 #include "core/text/cp1251.h"
+#include "peak_memory.h"
 #include "support/temp_folder.h"
 #include "test_http_server.h"
 #include "ui/view/shown_pictures.h"
@@ -79,6 +83,11 @@ class NewsFormTest : public QObject {
   void IgnoresDownloadsWhileTheWindowIsNotOpen();
   void OpensWhereItWasClosed();
   void NewsPagesReadNoLocalFiles();
+  void PicturesComeOnlyFromTheirOwnBytes_data();
+  void PicturesComeOnlyFromTheirOwnBytes();
+  void AMegabyteOfLineBreaksShowsTheFirstItems();
+  void MessagesSitInTheMiddleOfTheView();
+  void HeadlinesWithoutALinkLookLikeTheOthers();
 };
 
 void NewsFormTest::OpensLoadingThenShowsTheNews() {
@@ -123,11 +132,19 @@ void NewsFormTest::EndsInTheRightPage_data() {
   QTest::newRow("lower-case first line") << Answer("news\r\n[news]x[/news]") << "  Нет новостей..." << "Нет новостей...";
   QTest::newRow("server's error page with success")
       << Answer("<html>Ошибка</html>") << "  Нет новостей..." << "Нет новостей...";
-  QTest::newRow("404") << TestResponse{404, "NEWS\r\n[news]x[/news]", Behaviour::Normal, {}} << "  Ошибка..." << error;
+  QTest::newRow("404") << TestResponse{404, "NEWS\r\n[news]x[/news]", Behaviour::Normal, {}, {}} << "  Ошибка..." << error;
   QTest::newRow("empty") << Answer({}) << "  Ошибка..." << error;
   QTest::newRow("reset") << Answer(kTwoItems, Behaviour::Reset) << "  Ошибка..." << error;
   QTest::newRow("past 1 MiB") << Answer("NEWS\r\n" + QByteArray(1024 * 1024, 'x')) << "  Ошибка..." << error;
   QTest::newRow("redirect to a file") << Redirect("file:///etc/passwd") << "  Ошибка..." << error;
+  // The page says why, in the program's words.
+  QTest::newRow("redirect loop") << Redirect("/news.txt") << "  Ошибка..." << "Слишком много перенаправлений";
+  QTest::newRow("endless chunked") << Answer("NEWS\r\n", Behaviour::EndlessChunked) << "  Ошибка..."
+                                   << "Ответ сайта слишком велик";
+  QTest::newRow("compressed bomb") << Answer({}, Behaviour::DeflateBomb) << "  Нет новостей..." << "Нет новостей...";
+  QTest::newRow("single sign-on asked for")
+      << TestResponse{401, "NEWS", Behaviour::Normal, {}, "WWW-Authenticate: Negotiate\r\n"} << "  Ошибка..."
+      << "Сайт ответил ошибкой 401";
 }
 
 void NewsFormTest::EndsInTheRightPage() {
@@ -154,7 +171,7 @@ void NewsFormTest::CountsBytesAgainstZeroWithoutAnnouncedSize() {
 
 void NewsFormTest::ReloadGoesBackToLoadingAndFetchesAgain() {
   NewsFixture fixture;
-  fixture.server.Serve("/news.txt", TestResponse{503, "busy", Behaviour::Normal, {}});
+  fixture.server.Serve("/news.txt", TestResponse{503, "busy", Behaviour::Normal, {}, {}});
   auto form = fixture.Open();
   form->show();
   QVERIFY(WaitForPage(*form));
@@ -238,6 +255,117 @@ void NewsFormTest::NewsPagesReadNoLocalFiles() {
   auto form = fixture.Open();
   QVERIFY(WaitForPage(*form));
   QCOMPARE(ShownPictureSizes(*form->NewsViewer), QList<QSize>{QSize(1, 1)});  // an empty picture
+}
+
+// A picture in the news is decoded from the bytes the page carries, in a raster format
+// only: a drawing that names other files or devices is not read at all.
+void NewsFormTest::PicturesComeOnlyFromTheirOwnBytes_data() {
+  QTest::addColumn<QByteArray>("picture");  // the bytes of a data: address
+  QTest::addColumn<QByteArray>("type");
+  QTest::addColumn<QSize>("shown");
+  const auto svg = [](const QByteArray& reference) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"40\" "
+           "height=\"30\"><image xlink:href=\"" + reference + "\" width=\"40\" height=\"30\"/></svg>";
+  };
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  QImage(12, 7, QImage::Format_RGB32).save(&buffer, "PNG");
+  QTest::newRow("SVG naming a local file") << svg("LOCAL") << QByteArray("image/svg+xml") << QSize(1, 1);
+  QTest::newRow("SVG naming a device") << svg("/dev/ptmx") << QByteArray("image/svg+xml") << QSize(1, 1);
+  QTest::newRow("SVG under another type") << svg("/dev/ptmx") << QByteArray("image/png") << QSize(1, 1);
+  QTest::newRow("PNG") << png << QByteArray("image/png") << QSize(12, 7);
+}
+
+void NewsFormTest::PicturesComeOnlyFromTheirOwnBytes() {
+  QFETCH(QByteArray, picture);
+  QFETCH(QByteArray, type);
+  QFETCH(QSize, shown);
+  // A picture the drawing would show if its reference were followed.
+  TempFolder folder;
+  const QByteArray local = QByteArray::fromStdString((folder / "local.png").string());
+  QImage(40, 30, QImage::Format_RGB32).save(QString::fromUtf8(local));
+  picture.replace("LOCAL", local);
+  NewsFixture fixture;
+  const QByteArray source = "data:" + type + ";base64," + picture.toBase64();
+  fixture.server.Serve("/news.txt", Answer("NEWS\r\n[news]<img src=\"" + source + "\">[/news]"));
+  auto form = fixture.Open();
+  QVERIFY(WaitForPage(*form));
+  QCOMPARE(ShownPictureSizes(*form->NewsViewer), QList<QSize>{shown});
+}
+
+// A million empty items would take a gigabyte and freeze the window: the page shows the
+// first ones, says how many were left out, and the status counts only what is shown.
+void NewsFormTest::AMegabyteOfLineBreaksShowsTheFirstItems() {
+  NewsFixture fixture;
+  const QByteArray file = "NEWS\r\n" + QByteArray(1024 * 1024 - 6, '\n');
+  fixture.server.Serve("/news.txt", Answer(file));
+  PeakMemory memory;
+  auto form = fixture.Open(kNewsFileLimits);
+  form->show();
+  int ticks = 0;
+  QTimer ticker;
+  connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+  ticker.start(5);
+  QVERIFY(WaitForPage(*form));
+  QVERIFY(ticks > 0);
+  QCOMPARE(StatusText(*form), QString("  Новостей: 100"));
+  QVERIFY(PageText(*form).contains(QString("Не показано новостей: %1").arg(1024 * 1024 - 6 - 100)));
+  memory.VerifyGrowthBelowMegabytes(60);
+}
+
+// The loading, no-news and error pages show their message in the middle of the view, as
+// high as it is; the news themselves start at the top.
+void NewsFormTest::MessagesSitInTheMiddleOfTheView() {
+  NewsFixture fixture;
+  fixture.server.Serve("/news.txt", Answer("no news", Behaviour::Held));
+  auto form = fixture.Open();
+  form->resize(300, 420);
+  form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+  const auto topMargin = [&form] { return form->NewsViewer->document()->rootFrame()->frameFormat().topMargin(); };
+  // The margin above takes half the free room, the other half stays below.
+  const auto centred = [&form, &topMargin] {
+    const qreal below = form->NewsViewer->viewport()->height() - form->NewsViewer->document()->size().height();
+    return topMargin() > 50 && qAbs(below - topMargin()) <= 2;
+  };
+  QVERIFY(centred());
+  QSignalSpy arrived(&fixture.server, &TestHttpServer::RequestArrived);
+  QVERIFY(arrived.count() > 0 || arrived.wait(60'000));
+  fixture.server.ReleaseHeld();
+  QVERIFY(WaitForPage(*form));
+  QCOMPARE(StatusText(*form), QString("  Нет новостей..."));
+  QVERIFY(centred());
+  form->resize(300, 600);  // the message follows the view
+  QVERIFY(centred());
+
+  fixture.server.Serve("/news.txt", Answer(kTwoItems));
+  QTest::mouseClick(form->UpBt, Qt::LeftButton);
+  QVERIFY(WaitForPage(*form));
+  QCOMPARE(topMargin(), 0.0);
+}
+
+// The format of the text `text` in the view.
+QTextCharFormat FormatOf(TNewsForm& form, const QString& text) {
+  for (QTextBlock block = form.NewsViewer->document()->begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      if (it.fragment().text().contains(text)) return it.fragment().charFormat();
+    }
+  }
+  return {};
+}
+
+void NewsFormTest::HeadlinesWithoutALinkLookLikeTheOthers() {
+  NewsFixture fixture;
+  fixture.server.Serve("/news.txt", Answer(Cp1251("NEWS\r\n[link]http://site.example/1[/link][news]Со ссылкой[/news]\r\n"
+                                                  "[news]Без ссылки[/news]\r\n")));
+  auto form = fixture.Open();
+  QVERIFY(WaitForPage(*form));
+  for (const QString headline : {"Со ссылкой", "Без ссылки"}) {
+    const QTextCharFormat format = FormatOf(*form, headline);
+    QVERIFY2(format.fontWeight() >= QFont::Bold, qPrintable(headline));
+    QCOMPARE(format.foreground().color(), QColor(0x12, 0x34, 0x56));
+  }
 }
 
 }  // namespace zelvo::test

@@ -5,14 +5,39 @@
 #include <sys/socket.h>
 
 namespace zelvo::test {
+namespace {
 
-TestResponse Answer(const QByteArray& body, Behaviour how) { return {200, body, how, {}}; }
+// Endless bodies are written only as fast as the client takes them.
+constexpr qint64 kPourBacklog = 256 * 1024;
 
-TestResponse Redirect(const QByteArray& location) { return {302, {}, Behaviour::Normal, location}; }
+// A zlib stream of 16 MiB of zeros: qCompress's stream without its length prefix.
+const QByteArray& DeflateBombBody() {
+  static const QByteArray body = qCompress(QByteArray(16 * 1024 * 1024, '\0'), 9).mid(4);
+  return body;
+}
+
+// Endless bodies go in pieces of a few KiB whatever their text, as servers send them.
+QByteArray Piece(const QByteArray& body) { return body.repeated(4096 / body.size() + 1); }
+
+QByteArray Chunk(const QByteArray& body) { return QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n"; }
+
+}  // namespace
+
+TestResponse Answer(const QByteArray& body, Behaviour how) { return {200, body, how, {}, {}}; }
+
+TestResponse Redirect(const QByteArray& location) { return {302, {}, Behaviour::Normal, location, {}}; }
 
 TestHttpServer::TestHttpServer() {
   connect(&server_, &QTcpServer::newConnection, this, &TestHttpServer::Accept);
   server_.listen(QHostAddress::LocalHost, 0);
+  if (!server_.isListening()) qFatal("the test server cannot listen");
+  DeflateBombBody();  // made before any test measures the memory of a download
+}
+
+// The sockets go with the listening server, after this object's members: they must not
+// report their end to it any more.
+TestHttpServer::~TestHttpServer() {
+  for (QTcpSocket* socket : std::as_const(open_)) socket->disconnect(this);
 }
 
 QString TestHttpServer::Address() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
@@ -23,48 +48,88 @@ void TestHttpServer::ReleaseHeld() {
   const auto held = held_;
   held_.clear();
   for (const auto& [socket, response] : held) {
-    if (socket) Respond(socket, {response.Status, response.Body, Behaviour::Normal, response.Location});
+    if (socket) Respond(socket, {response.Status, response.Body, Behaviour::Normal, response.Location, {}});
   }
 }
 
 void TestHttpServer::Accept() {
   while (QTcpSocket* socket = server_.nextPendingConnection()) {
-    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ReadRequest(socket); });
+    ++connections_;
+    open_.insert(socket);
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { Closed(socket); });
+    connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] { Closed(socket); });
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ReadRequests(socket); });
   }
 }
 
-void TestHttpServer::ReadRequest(QTcpSocket* socket) {
-  // The request is read whole before answering; its first line names the path.
-  QByteArray request = socket->property("request").toByteArray() + socket->readAll();
-  socket->setProperty("request", request);
-  if (!request.contains("\r\n\r\n") || socket->property("answered").toBool()) return;
-  socket->setProperty("answered", true);
-  const QList<QByteArray> firstLine = request.left(request.indexOf("\r\n")).split(' ');
-  const QString path = firstLine.size() > 1 ? QString::fromLatin1(firstLine[1]) : QString();
-  requests_[path] += 1;
-  emit RequestArrived(path);
-  const TestResponse response = routes_.value(path, TestResponse{404, "Not found", Behaviour::Normal, {}});
-  if (response.How == Behaviour::Held) {
-    held_.append({socket, response});
-  } else if (response.How != Behaviour::Silent) {
-    Respond(socket, response);
+void TestHttpServer::Closed(QTcpSocket* socket) {
+  if (!open_.remove(socket)) return;
+  if (socket->state() != QAbstractSocket::UnconnectedState) socket->abort();
+  socket->deleteLater();
+}
+
+// Requests are answered in turn, each once its head is complete; the request line names
+// the path.
+void TestHttpServer::ReadRequests(QTcpSocket* socket) {
+  QByteArray pending = socket->property("pending").toByteArray() + socket->readAll();
+  for (qsizetype end = pending.indexOf("\r\n\r\n"); end >= 0; end = pending.indexOf("\r\n\r\n")) {
+    const QByteArray head = pending.left(end);
+    pending.remove(0, end + 4);
+    if (socket->property("busy").toBool()) continue;  // an answer that never ends is running
+    heads_.append(head);
+    const QList<QByteArray> firstLine = head.left(head.indexOf("\r\n")).split(' ');
+    const QString path = firstLine.size() > 1 ? QString::fromLatin1(firstLine[1]) : QString();
+    requests_[path] += 1;
+    emit RequestArrived(path);
+    const TestResponse response = routes_.value(path, TestResponse{404, "Not found", Behaviour::Normal, {}, {}});
+    if (response.How == Behaviour::Held) {
+      held_.append({socket, response});
+    } else if (response.How != Behaviour::Silent) {
+      Respond(socket, response);
+    }
   }
+  socket->setProperty("pending", pending);
 }
 
 void TestHttpServer::Respond(QTcpSocket* socket, const TestResponse& response) {
-  QByteArray head = "HTTP/1.1 " + QByteArray::number(response.Status) + " Test\r\nContent-Type: text/plain\r\n";
-  if (!response.Location.isEmpty()) head += "Location: " + response.Location + "\r\n";
-  qsizetype announced = response.Body.size();
-  if (response.How == Behaviour::Reset) announced *= 2;
-  if (response.How != Behaviour::NoLength) head += "Content-Length: " + QByteArray::number(announced) + "\r\n";
-  socket->write(head + "Connection: close\r\n\r\n");
-  if (response.How == Behaviour::Trickle) {
-    Trickle(socket);
+  const Behaviour how = response.How;
+  QByteArray head = "HTTP/1.1 " + QByteArray::number(response.Status) + " Test\r\n";
+  if (how == Behaviour::HeaderFlood) {
+    socket->setProperty("busy", true);
+    socket->write(head);
+    Trickle(socket, 10, "X-Flood: flood\r\n");
     return;
   }
-  socket->write(response.Body);
-  if (response.How == Behaviour::Reset) {
+  head += "Content-Type: text/plain\r\n" + response.ExtraHeaders;
+  if (!response.Location.isEmpty()) head += "Location: " + response.Location + "\r\n";
+  const bool keepAlive = keepAlive_ && how == Behaviour::Normal;
+  head += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
+  qsizetype announced = response.Body.size();
+  if (how == Behaviour::Reset) announced *= 2;
+  switch (how) {
+    case Behaviour::NoLength: case Behaviour::EndlessNoLength: break;
+    case Behaviour::EndlessChunked: head += "Transfer-Encoding: chunked\r\n"; break;
+    case Behaviour::DeflateBomb: head += "Content-Encoding: deflate\r\n"; break;
+    default: head += "Content-Length: " + QByteArray::number(announced) + "\r\n";
+  }
+  socket->write(head + "\r\n");
+  switch (how) {
+    case Behaviour::Trickle:
+      Trickle(socket, 20, "x");
+      return;
+    case Behaviour::EndlessChunked:
+      Pour(socket, Chunk(Piece(response.Body)));
+      return;
+    case Behaviour::EndlessNoLength:
+      Pour(socket, Piece(response.Body));
+      return;
+    case Behaviour::DeflateBomb:
+      socket->write(DeflateBombBody());
+      break;
+    default:
+      socket->write(response.Body);
+  }
+  if (how == Behaviour::Reset) {
     socket->flush();
     // Closing with a zero linger time sends a reset instead of an orderly end.
     const linger abortive{1, 0};
@@ -72,13 +137,26 @@ void TestHttpServer::Respond(QTcpSocket* socket, const TestResponse& response) {
     socket->abort();
     return;
   }
-  socket->disconnectFromHost();
+  if (!keepAlive) socket->disconnectFromHost();
 }
 
-void TestHttpServer::Trickle(QTcpSocket* socket) {
+void TestHttpServer::Trickle(QTcpSocket* socket, int intervalMs, const QByteArray& piece) {
   auto* timer = new QTimer(socket);
-  connect(timer, &QTimer::timeout, socket, [socket] { socket->write("x"); });
-  timer->start(20);
+  connect(timer, &QTimer::timeout, socket, [socket, piece] {
+    if (socket->state() == QAbstractSocket::ConnectedState) socket->write(piece);
+  });
+  timer->start(intervalMs);
+}
+
+void TestHttpServer::Pour(QTcpSocket* socket, const QByteArray& piece) {
+  socket->setProperty("busy", true);
+  const auto more = [socket, piece] {
+    while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < kPourBacklog) {
+      socket->write(piece);
+    }
+  };
+  connect(socket, &QTcpSocket::bytesWritten, socket, more);
+  more();
 }
 
 }  // namespace zelvo::test

@@ -128,6 +128,8 @@ void VersionCheckTest::AnnouncesWhatIsNew_data() {
   QTest::newRow("no update section, new version")
       << QByteArray("[Version]3.0[/Version]") << QStringList{} << true
       << QStringList{"Новая версия! | Зельво v3.0 | no memo"};
+  QTest::newRow("a closing version tag alone is no version")
+      << QByteArray("xxxxxxxxx2.1[/Version][Update]2027-02-01[/Update]") << applied << true << QStringList{};
   QTest::newRow("an error page of the server")
       << QByteArray("<html><body>Not here</body></html>") << applied << true << QStringList{};
   QTest::newRow("a zero byte ends the file")
@@ -147,10 +149,15 @@ void VersionCheckTest::AnnouncesWhatIsNew() {
 
 void VersionCheckTest::ShowsNothingWhenTheFetchFails_data() {
   QTest::addColumn<TestResponse>("response");
-  QTest::newRow("404") << TestResponse{404, "[Version]2.2[/Version]", Behaviour::Normal, {}};
+  QTest::newRow("404") << TestResponse{404, "[Version]2.2[/Version]", Behaviour::Normal, {}, {}};
   QTest::newRow("empty") << Answer({});
   QTest::newRow("too large") << Answer("[Version]2.2[/Version]" + QByteArray(64 * 1024, ' '));
   QTest::newRow("reset") << Answer("[Version]2.2[/Version][Update]x[/Update]", Behaviour::Reset);
+  QTest::newRow("endless chunked") << Answer("[Version]2.2[/Version]", Behaviour::EndlessChunked);
+  QTest::newRow("endless until closed") << Answer("[Version]2.2[/Version]", Behaviour::EndlessNoLength);
+  QTest::newRow("redirect loop") << Redirect("/new_version.txt");
+  QTest::newRow("single sign-on asked for")
+      << TestResponse{401, "[Version]2.2[/Version]", Behaviour::Normal, {}, "WWW-Authenticate: Negotiate\r\n"};
 }
 
 void VersionCheckTest::ShowsNothingWhenTheFetchFails() {

@@ -17,10 +17,21 @@ constexpr std::size_t kMaxPictureBytes = 16 * 1024 * 1024;
 // Decoded pictures are bounded too: a small file can claim enormous dimensions.
 constexpr int kMaxDecodedMegabytes = 64;
 
+// Raster formats only, told by their content: a drawing format such as SVG may name other
+// files and devices, which its reader would open.
+bool IsRasterFormat(const QByteArray& format) {
+  for (const char* raster : {"png", "jpeg", "jpg", "gif", "bmp", "webp"}) {
+    if (format == raster) return true;
+  }
+  return false;
+}
+
 QImage Decode(const QByteArray& bytes) {
   QBuffer buffer;
   buffer.setData(bytes);
   QImageReader reader(&buffer);
+  reader.setDecideFormatFromContent(true);
+  if (!IsRasterFormat(reader.format())) return {};
   reader.setAutoTransform(true);
   reader.setAllocationLimit(kMaxDecodedMegabytes);
   return reader.read();

@@ -81,10 +81,13 @@ bool IsColourAttribute(std::string_view name) {
   return false;
 }
 
-// Colours written without "#", which browsers accept and QTextDocument ignores.
+// Values that browsers accept and QTextDocument reads otherwise: colours written without
+// "#", which it ignores, and an empty href, a link to the page itself styled as every
+// link, which it takes for no link at all.
 std::string RepairedAttributeValue(const GumboAttribute& attribute) {
   const std::string_view name = attribute.name;
   if (name == "style") return RepairStyleDeclarations(attribute.value);
+  if (name == "href" && *attribute.value == '\0') return "#";
   if (IsColourAttribute(name)) return RepairColourAttribute(attribute.value);
   return attribute.value;
 }
