@@ -7,10 +7,10 @@
 namespace zelvo {
 
 // Every page draws the text at the size S and the track's information line at S - 1, the
-// library page's heading at S + 2; the RTF file keeps sizes of 1 to 16383 points. From 2
-// points up every one of them is a real font size, and at 1638 points a single letter is
-// already as tall as a large screen, so the settings keep the size within these bounds.
-inline constexpr std::int32_t kMinFontSize = 2;
+// library page's heading at S + 2; the RTF file keeps sizes of 1 to 16383 points. A page at
+// 0 points shows nothing, and at 1638 points a single letter is already as tall as a large
+// screen, so the settings keep the size within these bounds.
+inline constexpr std::int32_t kMinFontSize = 1;
 inline constexpr std::int32_t kMaxFontSize = 1638;
 
 // The size box takes no more digits than the largest size has.

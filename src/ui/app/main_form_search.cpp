@@ -52,8 +52,8 @@ void TMainForm::ShowSearchResult(const tlist& result) {
   const QString track = FromCp1251(result.Title);
   for (int i = 0; i < Track->count(); ++i) {
     if (Track->item(i)->text() == track) {
-      Track->setCurrentRow(i);  // the track click shows it and enables saving
-      if (state_.CurrentTrackIndex != i) TrackClick();
+      Track->setCurrentRow(i);
+      if (state_.CurrentTrackIndex != i) TrackClick();  // shows it and enables saving
       return;
     }
   }

@@ -31,8 +31,9 @@ void TMainForm::ConnectSelectionFlow() {
           }));
   connect(Album->lineEdit(), &QLineEdit::textEdited, this, Guarded([this] { AlbumChange(); }),
           Qt::QueuedConnection);
-  connect(Track, &QListWidget::currentRowChanged, this, Guarded([this] { TrackClick(); }));
-  connect(Track, &QListWidget::itemClicked, this, Guarded([this] { TrackClick(); }));
+  // Only the user's choice shows a track: the focus coming back to the list, or the program
+  // setting its row, opens no text.
+  connect(Track, &TTextListBox::Picked, this, Guarded([this] { TrackClick(); }));
   connect(Track, &QListWidget::itemDoubleClicked, this, Guarded([this] { TrackDblClick(); }));
   connect(InfoArBt, &QToolButton::clicked, this, Guarded([this] { InfoArBtClick(); }));
   connect(DetailBt, &QPushButton::clicked, this, [this] { DetailBtClick(); });

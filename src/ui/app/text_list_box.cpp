@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -94,5 +96,27 @@ void TTextListBox::changeEvent(QEvent* event) {
 }
 
 void TTextListBox::ApplyExtent() { scheduleDelayedItemsLayout(); }
+
+void TTextListBox::keyPressEvent(QKeyEvent* event) {
+  QListWidget::keyPressEvent(event);
+  TellPick();
+}
+
+void TTextListBox::mousePressEvent(QMouseEvent* event) {
+  QListWidget::mousePressEvent(event);
+  TellPick();
+}
+
+void TTextListBox::mouseMoveEvent(QMouseEvent* event) {
+  const int before = currentRow();
+  QListWidget::mouseMoveEvent(event);
+  // Dragging with the button held moves the selection to another row.
+  if (currentRow() != before) TellPick();
+}
+
+void TTextListBox::TellPick() {
+  const QListWidgetItem* current = currentItem();
+  if (current != nullptr && current->isSelected()) emit Picked();
+}
 
 }  // namespace zelvo

@@ -2,6 +2,11 @@
 // A list box whose horizontal scroll range always covers its widest item, so that long
 // track names can be scrolled into view. The width of an item is the width of its text
 // followed by one "x", measured with the list's font.
+//
+// Picked() tells that the user chose the current item, by the mouse or the keyboard. The
+// current row also changes without a choice (the focus coming back to a list without one
+// makes its first row current, the program sets or clears a row), so a choice is told only
+// when a mouse press, a drag to another row or a key leaves a current row that is selected.
 #include <QListWidget>
 
 namespace zelvo {
@@ -17,8 +22,14 @@ class TTextListBox : public QListWidget {
   int WidestItemWidth() const { return widest_; }
   int ItemWidth(const QString& text) const;
 
+ signals:
+  void Picked();
+
  protected:
   void changeEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   void RowsInserted(int first, int last);
@@ -27,6 +38,7 @@ class TTextListBox : public QListWidget {
   void ModelReset();
   int WidestOfAll() const;
   void ApplyExtent();
+  void TellPick();
 
   int widest_ = 0;
   bool recomputeAfterRemoval_ = false;

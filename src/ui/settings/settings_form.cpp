@@ -51,6 +51,8 @@ constexpr int kFirstSchemeLabel = 4;
 // The sample's links, in the order of the parts.
 const std::array<const char*, 4> kPreviewLinks{"heading_link", "info_link", "text_link", "refrain_link"};
 
+const QSize kDesignedSize(403, 308);
+
 const std::array<int, 16> kOfferedSizes{8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
 TextColours Scheme(std::string_view name, std::string_view info, std::string_view text, std::string_view refrain) {
@@ -70,6 +72,13 @@ bool MovedByUser(const QFocusEvent& event) {
     default:
       return false;
   }
+}
+
+// The box shows `text`, with the item of that text current when it has one. A box whose
+// current item differs from its text picks that item for itself when the focus leaves it.
+void ShowText(QComboBox* box, const QString& text) {
+  box->setCurrentIndex(box->findText(text));  // -1, no item, when none has it
+  box->setEditText(text);
 }
 
 }  // namespace
@@ -100,16 +109,20 @@ TSettingsForm::TSettingsForm(const SettingsFormSetup& setup, QWidget* owner)
   CreateButtons();
 
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(8, 8, 8, 8);
-  layout->addWidget(PageControl);
+  layout->setContentsMargins(8, 8, 8, 5);
+  layout->setSpacing(6);
+  layout->addWidget(PageControl, 1);
   auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(6);
   buttons->addWidget(DefaultBt);
   buttons->addStretch(1);
   buttons->addWidget(OKBt);
   buttons->addWidget(CancelBt);
   buttons->addWidget(ApplyBt);
   layout->addLayout(buttons);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  // The designed size, or more where the texts of a larger font need it.
+  layout->setSizeConstraint(QLayout::SetNoConstraint);
+  setFixedSize(kDesignedSize.expandedTo(layout->totalMinimumSize()));
   FormCreate();
 }
 
@@ -119,6 +132,7 @@ void TSettingsForm::CreateGeneralTab() {
   TabSheet1 = new QWidget(PageControl);
   TabSheet1->setObjectName("TabSheet1");
   auto* boxes = new QVBoxLayout(TabSheet1);
+  boxes->setContentsMargins(10, 11, 6, 6);
   boxes->setSpacing(6);
   for (std::size_t i = 0; i < kFlagBoxes.size(); ++i) {
     auto* box = new QCheckBox(QString::fromUtf8(kFlagBoxes[i].Caption), TabSheet1);
@@ -141,7 +155,7 @@ void TSettingsForm::CreateViewTab() {
   FontComboBox->setObjectName("FontComboBox");
   FontComboBox->setEditable(true);
   FontComboBox->setInsertPolicy(QComboBox::NoInsert);
-  FontComboBox->setMinimumWidth(194);
+  FontComboBox->setMinimumWidth(176);
   FontSize = new QComboBox(GroupBox1);
   FontSize->setObjectName("FontSize");
   FontSize->setEditable(true);
@@ -154,9 +168,14 @@ void TSettingsForm::CreateViewTab() {
   FontComboBox->lineEdit()->setContextMenuPolicy(Qt::PreventContextMenu);
   FontSize->lineEdit()->setContextMenuPolicy(Qt::PreventContextMenu);
   auto* fontRow = new QHBoxLayout(GroupBox1);
+  fontRow->setContentsMargins(8, 0, 8, 4);
+  fontRow->setSpacing(6);
   fontRow->addWidget(FontComboBox, 1);
   fontRow->addWidget(FontSize);
+  // Choosing the item already shown, or the box settling on the item of its text when the
+  // focus leaves it, changes no value.
   const auto fontEdited = [this] {
+    if (FontComboBox->currentText() == previewFont_ && FontSize->currentText() == previewSize_) return;
     BuildPreview();
     EditMade();
   };
@@ -173,10 +192,12 @@ void TSettingsForm::CreateViewTab() {
   connect(PreviewText, &ui::TextView::HotSpotClick, this,
           [this](const QString& target) { PreviewTextHotSpotClick(target); });
   auto* previewFrame = new QVBoxLayout(GroupBox2);
+  previewFrame->setContentsMargins(6, 0, 6, 4);
   previewFrame->addWidget(PreviewText);
 
   GroupBox3 = new QGroupBox(QStringLiteral("Цвет"), TabSheet2);
   auto* labels = new QVBoxLayout(GroupBox3);
+  labels->setContentsMargins(0, 2, 0, 4);
   labels->setSpacing(6);
   for (std::size_t i = 0; i < kLabelCaptions.size(); ++i) {
     if (i == kFirstSchemeLabel) labels->addSpacing(13);
@@ -191,6 +212,8 @@ void TSettingsForm::CreateViewTab() {
   labels->addStretch(1);
 
   auto* grid = new QGridLayout(TabSheet2);
+  grid->setContentsMargins(3, 0, 3, 3);
+  grid->setSpacing(6);
   grid->addWidget(GroupBox1, 0, 0);
   grid->addWidget(GroupBox2, 1, 0);
   grid->addWidget(GroupBox3, 1, 1);
@@ -218,8 +241,8 @@ void TSettingsForm::FormCreate() {
   PageControl->setCurrentWidget(TabSheet1);
   const FontTP& font = state_.FontInfo;
   for (const QString& family : QFontDatabase::families()) FontComboBox->addItem(family);
-  FontComboBox->setEditText(FromCp1251(font.FontName.empty() ? font.DefFontName : font.FontName));
-  FontSize->setEditText(QString::number(UsableFontSize()));
+  ShowText(FontComboBox, FromCp1251(font.FontName.empty() ? font.DefFontName : font.FontName));
+  ShowText(FontSize, QString::number(UsableFontSize()));
   for (std::size_t i = 0; i < kFlagBoxes.size(); ++i) CheckBoxes[i]->setChecked(state_.ProgramInfo.*kFlagBoxes[i].Flag);
   SetWorkColours({font.ColorName, font.ColorInfo, font.ColorText, font.ColorRefrain});
   BuildPreview();
@@ -258,9 +281,10 @@ TColor& TSettingsForm::WorkColour(int part) {
 void TSettingsForm::EditMade() { ApplyBt->setEnabled(true); }
 
 void TSettingsForm::BuildPreview() {
-  if (FontSize->currentText().isEmpty()) FontSize->setEditText(QStringLiteral("0"));
-  const Lines page =
-      BuildPreviewPage(ToCp1251(FontComboBox->currentText()), ToCp1251(FontSize->currentText()), WorkColours());
+  if (FontSize->currentText().isEmpty()) ShowText(FontSize, QStringLiteral("0"));
+  previewFont_ = FontComboBox->currentText();
+  previewSize_ = FontSize->currentText();
+  const Lines page = BuildPreviewPage(ToCp1251(previewFont_), ToCp1251(previewSize_), WorkColours());
   PreviewText->LoadPage(JoinLines(page));
 }
 
@@ -296,22 +320,23 @@ void TSettingsForm::LabelClick(int label) {
 
 void TSettingsForm::DefaultBtClick() {
   for (QCheckBox* box : CheckBoxes) box->setChecked(box != CheckBoxes.back());
-  FontComboBox->setEditText(FromCp1251(state_.FontInfo.DefFontName));
-  FontSize->setEditText(QString::number(state_.FontInfo.DefFontSize));
+  ShowText(FontComboBox, FromCp1251(state_.FontInfo.DefFontName));
+  ShowText(FontSize, QString::number(state_.FontInfo.DefFontSize));
   SetWorkColours(ExampleColourSchemes().front());
   BuildPreview();
   EditMade();
 }
 
-// The size box's number when the program can draw it. An empty box reads 0, and 0 or 1
-// would draw the smaller lines at no size at all: the size in use then stays, with a
-// beep, and the box shows it again.
+// The size box's number when the program can draw it. An empty box reads 0, and a page
+// at 0 points is no page: a browser shows a saved page of that size without its text,
+// while the view keeps its size and the next start reads 0 as the default. The size in
+// use then stays, with a beep, and the box shows it again.
 std::int32_t TSettingsForm::AppliedFontSize() {
   const std::optional<std::int32_t> typed = ParseFontSizeText(FontSize->currentText().toStdString());
   if (typed && IsDrawableFontSize(*typed)) return *typed;
   Beep();
   const std::int32_t kept = UsableFontSize();
-  FontSize->setEditText(QString::number(kept));
+  ShowText(FontSize, QString::number(kept));
   BuildPreview();
   return kept;
 }

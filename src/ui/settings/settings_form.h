@@ -6,6 +6,7 @@
 // again with them and save the settings; "Отмена" closes without applying.
 #include <QColor>
 #include <QDialog>
+#include <QString>
 #include <array>
 #include <functional>
 #include <optional>
@@ -100,6 +101,9 @@ class TSettingsForm : public QDialog {
   SettingsFormSetup setup_;
   AppState& state_;
   MainWindowLink& main_;
+  // The font and size texts the sample was last built with.
+  QString previewFont_;
+  QString previewSize_;
 };
 
 }  // namespace zelvo

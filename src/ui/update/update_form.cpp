@@ -25,11 +25,6 @@
 namespace zelvo {
 namespace {
 
-const QSize kHiddenStatisticsSize(340, 162);
-const QSize kShownStatisticsMinimum(340, 300);
-const QSize kShownStatisticsSize(340, 340);
-const QSize kStatisticsGroupSize(318, 173);
-
 void SetLinkColour(QLabel& label, const char* colour) {
   label.setStyleSheet(QString("color: %1;").arg(colour));
 }
@@ -97,13 +92,11 @@ void TUpdateForm::CreateControls() {
   CancelUpdate->setGeometry(256, 102, 78, 26);
 
   Group2 = new QGroupBox("Статистика обновления", this);
-  Group2->setGeometry(QRect(QPoint(11, 132), kStatisticsGroupSize));
   Stat = new QPlainTextEdit(Group2);
   Stat->setReadOnly(true);
   Stat->setLineWrapMode(QPlainTextEdit::NoWrap);
   Stat->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Stat->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Stat->setGeometry(6, 18, kStatisticsGroupSize.width() - 12, kStatisticsGroupSize.height() - 24);
   Group2->hide();
 
   connect(UDTEd, &QLineEdit::textChanged, this, [this] { UDTEdChange(); });
@@ -241,23 +234,6 @@ void TUpdateForm::LogUpdateMessage(const QString& text, MessageKind kind) {
 }
 
 void TUpdateForm::Label1Click() { SetStatisticsShown(!Group2->isVisible()); }
-
-void TUpdateForm::SetStatisticsShown(bool shown) {
-  if (!shown) {
-    Group2->hide();
-    setMinimumSize(kHiddenStatisticsSize);
-    setMaximumSize(kHiddenStatisticsSize);
-    resize(kHiddenStatisticsSize);
-    Label1->setText("Показать статистику");
-    return;
-  }
-  setMinimumSize(kShownStatisticsMinimum);
-  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  resize(kShownStatisticsSize);
-  Group2->resize(kStatisticsGroupSize);
-  Group2->show();
-  Label1->setText("Убрать статистику");
-}
 
 void TUpdateForm::closeEvent(QCloseEvent* event) {
   if (runState_ == RunState::Running || runState_ == RunState::CancelRequested) {

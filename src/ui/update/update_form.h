@@ -5,6 +5,7 @@
 // worker reports its steps back to this thread.
 #include <QDialog>
 #include <QFont>
+#include <QMargins>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -96,12 +97,18 @@ class TUpdateForm : public QDialog {
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateControls();
   void CreateMenus();
   void SetStatisticsShown(bool shown);
+  // The outer size for the statistics shown or hidden, with the frame as far as it is known.
+  void ApplyWindowSize();
+  void FollowFrame();
+  void CheckFrameLater();
   void AddLogLine(const QString& line);
   // Lbl's text, in a smaller bold font when the long ones would not fit its width.
   void SetStatusLine(const QString& text);
@@ -117,6 +124,8 @@ class TUpdateForm : public QDialog {
   TPAKFile updateArchive_;
   RunState runState_ = RunState::Idle;
   bool activated_ = false;
+  QMargins appliedFrame_;  // the window manager's frame that the size was last set with
+  int frameChecks_ = 0;    // checks of the frame still to come after the size was set
   bool summaryDone_ = false;
   std::string updateDate_;
   QString rememberedArtist_;

@@ -6,7 +6,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QResizeEvent>
 
 #include "core/app/app_state.h"
 #include "ui/text/qt_cp1251.h"
@@ -14,12 +13,6 @@
 #include "ui/update/update_messages.h"
 
 namespace zelvo {
-namespace {
-
-constexpr int kStatisticsTop = 132;
-constexpr int kStatisticsBottomMargin = 35;
-
-}  // namespace
 
 void TUpdateForm::EnterState(RunState state) {
   runState_ = state;
@@ -135,13 +128,6 @@ void TUpdateForm::FinishUpdate(const update::ApplyResult& result) {
   }
   EnterState(RunState::Idle);
   emit UpdateFinished();
-}
-
-void TUpdateForm::resizeEvent(QResizeEvent* event) {
-  QDialog::resizeEvent(event);
-  // The statistics fill the window below the buttons when it is made larger.
-  Group2->setGeometry(11, kStatisticsTop, width() - 22, height() - kStatisticsTop - kStatisticsBottomMargin);
-  Stat->setGeometry(6, 18, Group2->width() - 12, Group2->height() - 24);
 }
 
 }  // namespace zelvo

@@ -9,6 +9,7 @@
 #include "core/app/app_state.h"
 #include "platform/settings/settings_store.h"
 #include "platform/startup/platform_services.h"
+#include "ui/windows/caption_room.h"
 #include "ui/text/qt_cp1251.h"
 
 namespace zelvo {
@@ -49,6 +50,7 @@ THiddenForm::THiddenForm(AppState& state, SettingsStore& settings, MessageDialog
   layout->addWidget(Button1);
   layout->addWidget(Button2);
   resize(193, 258);
+  MakeRoomForCaption(*this);
 }
 
 void THiddenForm::Button1Click() {

@@ -80,7 +80,7 @@ TListArtistsForm::TListArtistsForm(const ListArtistsSetup& setup, QWidget* owner
   CreateMenus();
   LayOut();
 
-  if (placement_.Remembered) move(placement_.Bounds.topLeft());  // the size is fixed
+  RestorePlacement(*this, placement_);
   FillArtistTable(QString());
   HiddenBt->setEnabled(state_.HiddenArtists.Count() > 0);
 }
@@ -311,8 +311,7 @@ void TListArtistsForm::showEvent(QShowEvent* event) {
 }
 
 void TListArtistsForm::done(int result) {
-  placement_.Remembered = true;
-  placement_.Bounds = QRect(pos(), size());
+  StorePlacement(*this, placement_);
   state_.ArtistListScroll = List->verticalScrollBar()->value();
   QDialog::done(result);
 }

@@ -4,9 +4,10 @@
 // the main window; "Скрыть" hides an artist from the library view, "Скрытые" brings
 // hidden artists back. The window's place and scroll position last for the run.
 #include <QDialog>
-#include <QRect>
 #include <functional>
 #include <vector>
+
+#include "ui/windows/remembered_placement.h"
 
 class QAction;
 class QComboBox;
@@ -29,10 +30,7 @@ class THiddenForm;
 
 // Where the artist list was when it last closed; kept in memory for the run only. The
 // scroll position is AppState::ArtistListScroll.
-struct ArtistListPlacement {
-  bool Remembered = false;
-  QRect Bounds;
-};
+using ArtistListPlacement = WindowPlacement;
 
 // The placement shared by every artist list of the run.
 ArtistListPlacement& RunArtistListPlacement();

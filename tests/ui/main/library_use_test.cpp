@@ -81,7 +81,7 @@ void LibraryUseTest::SavingWritesEachFormat() {
   dialogs.Extension = extension;
   zelvo::TMainForm& form = harness.Open(/*trayAvailable=*/true, &dialogs);
   harness.ChooseArtist("Группа");
-  form.Track->setCurrentRow(1);
+  harness.PickTrack(1);
   emit form.Track->itemDoubleClicked(form.Track->item(1));
 
   QVERIFY(dialogs.Errors.empty());
@@ -117,7 +117,7 @@ void LibraryUseTest::EveryTrackOfTheDemoLibraryShows() {
       harness.ChooseAlbum(album);
       for (int row = 0; row < form.Track->count(); ++row) {
         if (form.Track->item(row)->text().startsWith("--")) continue;
-        form.Track->setCurrentRow(row);
+        harness.PickTrack(row);
         QVERIFY2(!form.StatusTrack->text().endsWith("(Ошибка)"), qPrintable(form.StatusTrack->text()));
         QVERIFY(!form.ViewText->toPlainText().isEmpty());
         ++tracksShown;
@@ -128,7 +128,7 @@ void LibraryUseTest::EveryTrackOfTheDemoLibraryShows() {
 
   if (const QByteArray shot = qgetenv("ZELVO_SCREENSHOT"); !shot.isEmpty()) {
     harness.ChooseArtist(harness.ArtistItems().first());
-    form.Track->setCurrentRow(form.Track->count() > 1 ? 1 : 0);
+    harness.PickTrack(form.Track->count() > 1 ? 1 : 0);
     QCoreApplication::processEvents();
     QVERIFY(form.grab().save(QString::fromLocal8Bit(shot)));
   }

@@ -68,6 +68,13 @@ void MainFormHarness::ChooseAlbum(const QString& name) {
   emit form_->Album->activated(index);
 }
 
+void MainFormHarness::PickTrack(int row) {
+  QListWidgetItem* item = form_->Track->item(row);
+  QVERIFY2(item != nullptr, qPrintable(QString::number(row)));
+  form_->Track->scrollToItem(item);
+  QTest::mouseClick(form_->Track->viewport(), Qt::LeftButton, {}, form_->Track->visualItemRect(item).center());
+}
+
 namespace {
 
 QStringList ItemsOf(const QComboBox* box) {

@@ -48,6 +48,8 @@ class MainFormHarness {
   // Picks an item the way the user does: the box shows it and reports the choice.
   void ChooseArtist(const QString& name);
   void ChooseAlbum(const QString& name);
+  // Clicks a row of the track list with the mouse.
+  void PickTrack(int row);
   QStringList ArtistItems() const;
   QStringList AlbumItems() const;
   QStringList TrackItems() const;

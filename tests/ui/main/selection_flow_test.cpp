@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -33,6 +34,9 @@ class SelectionFlowTest : public QObject {
   void LongAlbumTitleShowsItsBeginning();
   void TrackClicksShowPagesAndIgnoreTheSameTrack();
   void MouseClickOnATrackShowsIt();
+  void OnlyTheUsersChoiceShowsATrack_data();
+  void OnlyTheUsersChoiceShowsATrack();
+  void KeyboardChoiceShowsATrack();
   void SeparatorLineClearsTheTextAndSaving();
   void TrackWithoutATextSaysSoInRussian();
   void TypingAnUnknownArtistEmptiesTheLists();
@@ -150,8 +154,7 @@ void SelectionFlowTest::TrackWithoutATextSaysSoInRussian() {
                              {"Text/Хор/Песни/02. Есть.zelvo", zelvo::test::TrackSource("Есть", "Слова: Б", "Строка")}},
                             zelvo::kDefaultTextKey);
   zelvo::TMainForm& form = harness_->OpenShown();
-  form.Track->setCurrentRow(0);
-  form.TrackClick();
+  harness_->PickTrack(0);
   QCOMPARE(form.ViewText->toPlainText(), QString("Ошибка"));
   QCOMPARE(form.StatusTrack->text(), QString("  Хор\\Песни\\01. Пропавшая (Ошибка)"));
 }
@@ -159,7 +162,7 @@ void SelectionFlowTest::TrackWithoutATextSaysSoInRussian() {
 void SelectionFlowTest::TrackClicksShowPagesAndIgnoreTheSameTrack() {
   zelvo::TMainForm& form = harness_->Open();
   harness_->ChooseArtist("Группа");
-  form.Track->setCurrentRow(1);
+  harness_->PickTrack(1);
   QVERIFY(form.ViewText->toPlainText().contains("Первая строка утра"));
   QCOMPARE(form.StatusTrack->text(), QString("  Группа\\Первый альбом\\01. Утро"));
   QVERIFY(form.SaveFileBt->isEnabled());
@@ -169,12 +172,12 @@ void SelectionFlowTest::TrackClicksShowPagesAndIgnoreTheSameTrack() {
 
   // A second click on the same track does not load the page again.
   form.ViewText->Clear();
-  emit form.Track->itemClicked(form.Track->item(1));
+  harness_->PickTrack(1);
   QVERIFY(form.ViewText->toPlainText().isEmpty());
 
-  form.Track->setCurrentRow(2);
+  harness_->PickTrack(2);
   QVERIFY(form.ViewText->toPlainText().contains("Первая строка вечера"));
-  form.Track->setCurrentRow(1);
+  harness_->PickTrack(1);
   QVERIFY(form.ViewText->toPlainText().contains("Первая строка утра"));
 }
 
@@ -191,12 +194,59 @@ void SelectionFlowTest::MouseClickOnATrackShowsIt() {
   QVERIFY(form.SaveFileBt->isEnabled());
 }
 
+namespace {
+
+// The list gets the focus back as when a window closed over it: not by the mouse, so the
+// list makes its first row current.
+void FocusComesBack(QWidget* list) {
+  QFocusEvent focusIn(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(list, &focusIn);
+}
+
+}  // namespace
+
+void SelectionFlowTest::OnlyTheUsersChoiceShowsATrack_data() {
+  QTest::addColumn<QString>("way");
+  QTest::newRow("the focus comes back to the list") << "focus";
+  QTest::newRow("the program sets a row") << "program";
+  QTest::newRow("the list is refilled while it has the focus") << "refill";
+}
+
+void SelectionFlowTest::OnlyTheUsersChoiceShowsATrack() {
+  QFETCH(QString, way);
+  zelvo::TMainForm& form = harness_->Open();
+  harness_->ChooseArtist("Группа");
+  if (way == "focus") FocusComesBack(form.Track);
+  if (way == "program") form.Track->setCurrentRow(1);
+  if (way == "refill") {
+    FocusComesBack(form.Track);
+    harness_->ChooseAlbum("Второй");
+    FocusComesBack(form.Track);
+    QTest::keyClick(form.Track, Qt::Key_Shift);  // a key that moves nothing
+  }
+  QVERIFY(form.StatusTrack->text().isEmpty());
+  QCOMPARE(harness_->State().PageKind, static_cast<int>(zelvo::kArtistPage));
+  QCOMPARE(harness_->State().CurrentTrackIndex, -1);
+  QVERIFY(!form.SaveFileBt->isEnabled());
+}
+
+void SelectionFlowTest::KeyboardChoiceShowsATrack() {
+  zelvo::TMainForm& form = harness_->Open();
+  harness_->ChooseArtist("Группа");
+  FocusComesBack(form.Track);  // "-- CD 1 --" current, nothing shown
+  QTest::keyClick(form.Track, Qt::Key_Down);
+  QCOMPARE(form.StatusTrack->text(), QString("  Группа\\Первый альбом\\01. Утро"));
+  QCOMPARE(harness_->State().CurrentTrackIndex, 1);
+  QTest::keyClick(form.Track, Qt::Key_Down);
+  QVERIFY(form.ViewText->toPlainText().contains("Первая строка вечера"));
+}
+
 void SelectionFlowTest::SeparatorLineClearsTheTextAndSaving() {
   zelvo::TMainForm& form = harness_->Open();
   harness_->ChooseArtist("Группа");
-  form.Track->setCurrentRow(2);
+  harness_->PickTrack(2);
   QVERIFY(!form.ViewText->toPlainText().isEmpty());
-  form.Track->setCurrentRow(3);  // "-- CD 2 --"
+  harness_->PickTrack(3);  // "-- CD 2 --"
   QVERIFY(form.ViewText->toPlainText().isEmpty());
   QVERIFY(!form.SaveFileBt->isEnabled());
   QVERIFY(!form.SaveText_Menu->isEnabled());
@@ -245,7 +295,7 @@ void SelectionFlowTest::ArtistInformationButton() {
   QCOMPARE(harness_->Messages().Messages[0].Kind, MessageKind::Information);
 
   harness_->ChooseArtist("Группа");
-  form.Track->setCurrentRow(1);
+  harness_->PickTrack(1);
   form.InfoArBt->click();
   QCOMPARE(harness_->Messages().Messages.size(), size_t{1});
   QCOMPARE(harness_->State().PageKind, static_cast<int>(zelvo::kArtistPage));
@@ -254,7 +304,7 @@ void SelectionFlowTest::ArtistInformationButton() {
   QVERIFY(!form.SaveFileBt->isEnabled());
   QVERIFY(form.SaveText_Menu->isEnabled());
   // The same track can be opened again at once.
-  form.Track->setCurrentRow(1);
+  harness_->PickTrack(1);
   QCOMPARE(harness_->State().PageKind, static_cast<int>(zelvo::kTrackPage));
 }
 
@@ -338,7 +388,7 @@ void SelectionFlowTest::EditMenuFollowsTheSelectionAndClipboard() {
 void SelectionFlowTest::TextMenuCopiesOnlyASelection() {
   zelvo::TMainForm& form = harness_->Open();
   harness_->ChooseArtist("Группа");
-  form.Track->setCurrentRow(1);
+  harness_->PickTrack(1);
   form.Text_MenuPopup();
   QVERIFY(!form.Copy_TextMenu->isEnabled());
   form.SelectAll_TextMenu->trigger();
@@ -358,10 +408,10 @@ void SelectionFlowTest::LicenceLinkOpensTheLicenceWindow() {
 }
 
 void SelectionFlowTest::LibraryCutShortWhileOpenIsReported() {
-  zelvo::TMainForm& form = harness_->Open();
+  harness_->Open();
   harness_->ChooseArtist("Группа");
   std::filesystem::resize_file(harness_->LibraryFile(), 16);
-  form.Track->setCurrentRow(1);
+  harness_->PickTrack(1);
   QCOMPARE(harness_->Messages().Messages.size(), size_t{1});
   QCOMPARE(harness_->Messages().Messages[0].Title, QString("Ошибка!"));
   QCOMPARE(harness_->Messages().Messages[0].Kind, MessageKind::Error);

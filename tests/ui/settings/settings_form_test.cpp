@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGroupBox>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -17,6 +19,7 @@
 #include <functional>
 
 #include "main_form_harness.h"
+#include "ui/app/interface_font.h"
 #include "ui/app/text_list_box.h"
 #include "ui/pages/view/text_view.h"
 #include "ui/settings/settings_form.h"
@@ -77,9 +80,11 @@ class SettingsFormTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { zelvo::ui::UseInterfaceFont(); }
   void init();
   void cleanup();
   void OpensWithTheSettingsAndApplyDisabled();
+  void LaidOutAtItsDesignedSize();
   void ValuesRoundTripThroughTheSettingsFile();
   void OkWithoutChangesSavesTheSettings();
   void DefaultsThenCancelChangeNothing();
@@ -149,6 +154,20 @@ void SettingsFormTest::OpensWithTheSettingsAndApplyDisabled() {
     QCOMPARE(settings.FontSize->itemText(settings.FontSize->count() - 1), QString("72"));
   });
   QCOMPARE(harness_->ModalTitles().back(), QString("Настройки"));
+}
+
+void SettingsFormTest::LaidOutAtItsDesignedSize() {
+  harness_->Open();
+  RunSettings([](TSettingsForm& settings) {
+    settings.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&settings));
+    QCOMPARE(settings.size(), QSize(403, 308));
+    QCOMPARE(settings.minimumSize(), settings.maximumSize());
+    // The sample keeps at least its designed size.
+    settings.PageControl->setCurrentWidget(settings.TabSheet2);
+    QVERIFY(settings.PreviewText->width() >= 240 && settings.PreviewText->height() >= 154);
+    settings.close();
+  });
 }
 
 void SettingsFormTest::ValuesRoundTripThroughTheSettingsFile() {
@@ -250,6 +269,10 @@ void SettingsFormTest::EditsEnableApply_data() {
   QTest::newRow("font name typed") << 7 << true;
   QTest::newRow("size chosen from the list") << 8 << true;
   QTest::newRow("defaults") << 9 << true;
+  QTest::newRow("focus into the font box and out") << 10 << false;
+  QTest::newRow("focus into the size box and out") << 11 << false;
+  QTest::newRow("size list opened and closed without a choice") << 12 << false;
+  QTest::newRow("the size in use chosen again") << 13 << false;
 }
 
 void SettingsFormTest::EditsEnableApply() {
@@ -288,6 +311,27 @@ void SettingsFormTest::EditsEnableApply() {
       case 9:
         settings.DefaultBt->click();
         break;
+      case 10:
+      case 11: {
+        QLineEdit* box = (edit == 10 ? settings.FontComboBox : settings.FontSize)->lineEdit();
+        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(box, &in);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+        break;
+      }
+      case 12:
+        settings.show();
+        settings.PageControl->setCurrentWidget(settings.TabSheet2);
+        settings.FontSize->showPopup();
+        settings.FontSize->hidePopup();
+        break;
+      case 13: {
+        const int inUse = settings.FontSize->findText("10");
+        settings.FontSize->setCurrentIndex(inUse);
+        emit settings.FontSize->activated(inUse);
+        break;
+      }
       default:
         break;
     }
@@ -359,8 +403,8 @@ void SettingsFormTest::ApplyShowsThePageInViewAgain_data() {
 void SettingsFormTest::ApplyAfterASeparatorLeavesTheViewEmpty() {
   zelvo::TMainForm& form = harness_->OpenShown();
   harness_->ChooseArtist("Группа");
-  form.Track->setCurrentRow(1);  // a track
-  form.Track->setCurrentRow(3);  // "-- CD 2 --" clears the view
+  harness_->PickTrack(1);  // a track
+  harness_->PickTrack(3);  // "-- CD 2 --" clears the view
   QVERIFY(form.ViewText->toPlainText().isEmpty());
   RunSettings([](TSettingsForm& settings) {
     settings.Labels[6]->clicked();
@@ -375,7 +419,7 @@ void SettingsFormTest::ApplyShowsThePageInViewAgain() {
   QFETCH(QString, shownText);
   zelvo::TMainForm& form = harness_->OpenShown();  // shows the library page
   if (pageKind != zelvo::kLibraryPage) harness_->ChooseArtist("Группа");  // the artist page
-  if (pageKind == zelvo::kTrackPage) form.Track->setCurrentRow(1);
+  if (pageKind == zelvo::kTrackPage) harness_->PickTrack(1);
   QCOMPARE(harness_->State().PageKind, pageKind);
   QVERIFY(ColourOf(*form.ViewText->document(), shownText) != QString("400006"));
 
@@ -399,6 +443,7 @@ void SettingsFormTest::SizeBoxTakesOnlyUsableSizes_data() {
   QTest::newRow("typed digit past the largest size") << "163" << SizeEdit::Type << "9" << "163" << true;
   QTest::newRow("typed digits up to the largest size") << "16" << SizeEdit::Type << "38" << "1638" << false;
   QTest::newRow("pasted number") << "10" << SizeEdit::Paste << "24" << "24" << false;
+  QTest::newRow("pasted smallest size") << "10" << SizeEdit::Paste << "1" << "1" << false;
   QTest::newRow("pasted text with a letter") << "10" << SizeEdit::Paste << "12a" << "10" << true;
   QTest::newRow("pasted negative number") << "10" << SizeEdit::Paste << "-12" << "10" << true;
   QTest::newRow("pasted number past 32 bits") << "10" << SizeEdit::Paste << "99999999999" << "10" << true;
@@ -451,7 +496,7 @@ void SettingsFormTest::EmptySizeBoxShowsZeroAndApplyKeepsTheSize() {
 void SettingsFormTest::LargestSizeIsDrawnByTheTextView() {
   zelvo::TMainForm& form = harness_->OpenShown();
   harness_->ChooseArtist("Группа");
-  form.Track->setCurrentRow(1);
+  harness_->PickTrack(1);
   RunSettings([](TSettingsForm& settings) {
     settings.FontSize->setEditText("1638");
     settings.ApplyBtClick();

@@ -97,9 +97,12 @@ void UpdateFormTest::RunToEnd() {
 void UpdateFormTest::WindowStartsIdleAndSmall() {
   TUpdateForm& form = OpenForm();
   QCOMPARE(form.windowTitle(), QString("Обновление программы"));
-  QCOMPARE(form.size(), QSize(340, 162));
-  QCOMPARE(form.minimumSize(), QSize(340, 162));
-  QCOMPARE(form.maximumSize(), QSize(340, 162));
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  // The sizes are those of the window with its frame.
+  QCOMPARE(form.frameGeometry().size(), QSize(340, 162));
+  QCOMPARE(form.minimumSize(), form.size());
+  QCOMPARE(form.maximumSize(), form.size());
   QCOMPARE(form.Group1->title(), QString("Открыть файл обновления"));
   QCOMPARE(form.Browse->text(), QString("Обзор"));
   QCOMPARE(form.Lbl->text(), QString("Откройте UDT-файл для обновления программы"));
@@ -130,13 +133,16 @@ void UpdateFormTest::StatisticsLinkShowsAndHidesTheLog() {
   form.show();
   form.Label1Click();
   QVERIFY(form.Group2->isVisible());
-  QCOMPARE(form.size(), QSize(340, 340));
-  QCOMPARE(form.minimumSize(), QSize(340, 300));
-  QCOMPARE(form.Group2->size(), QSize(318, 173));
+  const QSize frame = form.frameGeometry().size() - form.size();
+  QCOMPARE(form.frameGeometry().size(), QSize(340, 340));
+  QCOMPARE(form.minimumSize() + frame, QSize(340, 300));
+  // The log fills the window below the buttons.
+  QCOMPARE(form.Group2->geometry().bottom() + 1, form.height() - 6);
+  QCOMPARE(form.Group2->width(), form.width() - 22);
   QCOMPARE(form.Label1->text(), QString("Убрать статистику"));
   form.Label1Click();
   QVERIFY(form.Group2->isHidden());
-  QCOMPARE(form.size(), QSize(340, 162));
+  QCOMPARE(form.frameGeometry().size(), QSize(340, 162));
   QCOMPARE(form.Label1->text(), QString("Показать статистику"));
 }
 

@@ -114,6 +114,8 @@ class ListArtistsFormTest : public QObject {
   void LettersAndTypedTextFilterTheTable();
   void LettersTurnBlueUnderTheMouse();
   void SelectingARowShowsTheArtistInTheMainWindow();
+  void ClosingTheListShowsNoTrack_data();
+  void ClosingTheListShowsNoTrack();
   void HideAndRestoreRoundTrip();
   void HiddenArtistsStayHiddenAtTheNextStart();
   void FailedSaveOfTheHiddenListIsReported();
@@ -244,6 +246,40 @@ void ListArtistsFormTest::SelectingARowShowsTheArtistInTheMainWindow() {
     QVERIFY(form.ViewText->toPlainText().contains("Об Арии"));
     QVERIFY(form.StatusTrack->text().isEmpty());
   });
+}
+
+void ListArtistsFormTest::ClosingTheListShowsNoTrack_data() {
+  QTest::addColumn<bool>("hide");
+  QTest::newRow("after a row was chosen") << false;
+  QTest::newRow("after \"Скрыть\"") << true;
+}
+
+// The track list had the focus before the list opened; it gets it back when the list closes.
+void ListArtistsFormTest::ClosingTheListShowsNoTrack() {
+  QFETCH(bool, hide);
+  zelvo::TMainForm& form = harness_->OpenShown();
+  QApplication::setActiveWindow(&form);
+  form.Track->setFocus();
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.Track));
+  RunArtistList([hide, &form](TListArtistsForm& artists) {
+    artists.show();
+    QApplication::setActiveWindow(&artists);
+    QVERIFY(QApplication::focusWidget() != form.Track);
+    SelectRow(artists, "Ария");
+    if (hide) artists.N1Click();
+    artists.accept();
+  });
+  QApplication::setActiveWindow(&form);
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.Track));
+  QVERIFY(form.Track->count() > 0);
+  QVERIFY(form.StatusTrack->text().isEmpty());
+  QCOMPARE(harness_->State().CurrentTrackIndex, -1);
+  QVERIFY(!form.SaveFileBt->isEnabled());
+  if (hide) {
+    QVERIFY(form.ViewText->toPlainText().isEmpty());
+  } else {
+    QVERIFY(form.ViewText->toPlainText().contains("Об Арии"));
+  }
 }
 
 void ListArtistsFormTest::HideAndRestoreRoundTrip() {
