@@ -1,6 +1,8 @@
 #pragma once
 // A label that reports clicks and tells its kind when the mouse comes over it and leaves:
-// the base of the program's picture and text links.
+// the base of the program's picture and text links. The keyboard reaches it as it reaches a
+// button: it takes the focus, shows it with a focus frame and its hover look, and Space or
+// Enter is its click.
 #include <QLabel>
 
 namespace zelvo {
@@ -8,19 +10,24 @@ namespace zelvo {
 class HoverLabel : public QLabel {
   Q_OBJECT
  public:
-  using QLabel::QLabel;
+  explicit HoverLabel(QWidget* parent = nullptr);
+  HoverLabel(const QString& text, QWidget* parent);
 
  signals:
   void clicked();
 
  protected:
-  // True while the mouse is over the label.
+  // True while the mouse is over the label or the label has the focus.
   virtual void ShowHover(bool hover) = 0;
 
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace zelvo
