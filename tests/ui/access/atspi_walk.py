@@ -102,7 +102,10 @@ def focused(window):
     nodes = []
     walk(window, nodes)
     hits = [n for n in nodes if states(n).contains(pyatspi.STATE_FOCUSED)]
-    return hits[-1] if hits else None
+    # The innermost focused object that has something to say: the field of a combo box, not
+    # the box; the text view, not its viewport.
+    spoken = [n for n in hits if spoken_name(n)]
+    return spoken[-1] if spoken else (hits[0] if hits else None)
 
 
 def named(window, role, pattern):
@@ -143,18 +146,41 @@ def source_lines(demo, track):
     raise AssertionError("no demo text named %s" % track)
 
 
+# A desktop without a window manager gives the keyboard to no window by itself: a click into
+# the artist box, as a user's, makes the window the active one.
+def activate(window):
+    field = named(window, pyatspi.ROLE_TEXT, r"Исполнитель \(\d+\)").queryComponent()
+    x, y, width, height = field.getExtents(pyatspi.DESKTOP_COORDS)
+    pyatspi.Registry.generateMouseEvent(x + width // 2, y + height // 2, "b1c")
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline and not states(window).contains(pyatspi.STATE_ACTIVE):
+        time.sleep(0.2)
+    if not states(window).contains(pyatspi.STATE_ACTIVE):
+        skip("the window could not be made active on this display")
+
+
 def check_text(window, demo):
-    tracks = named(window, pyatspi.ROLE_LIST, r"Список текстов \(\d+\)")
-    tracks.queryComponent().grabFocus()
+    # From the search button Tab goes to the track list, as it does for a user.
+    named(window, pyatspi.ROLE_PUSH_BUTTON, "Поиск").queryComponent().grabFocus()
     time.sleep(0.3)
-    press(KEY_DOWN)
-    selection = tracks.querySelection()
-    if selection.nSelectedChildren != 1:
-        return ["the track list tells %d selected tracks" % selection.nSelectedChildren]
-    track = selection.getSelectedChild(0).name
+    press(KEY_TAB)
+    tracks = named(window, pyatspi.ROLE_LIST, r"Список текстов \(\d+\)")
+    if not states(tracks).contains(pyatspi.STATE_FOCUSED):
+        return ["Tab from the search button does not reach the track list"]
+    track = ""
+    for _ in range(3):  # past a separator line
+        press(KEY_DOWN)
+        selected = [item for item in children(tracks) if states(item).contains(pyatspi.STATE_SELECTED)]
+        if len(selected) != 1:
+            return ["the track list tells %d selected tracks" % len(selected)]
+        track = selected[0].name
+        if not track.startswith("--"):
+            break
     text_of = named(window, None, "Текст").queryText()
     shown = " ".join(text_of.getText(0, text_of.characterCount).split())
-    missing = [line for line in source_lines(demo, track) if " ".join(line.split()) not in shown]
+    lines = source_lines(demo, track)
+    print("the text view reads %d lines of %s" % (len(lines), track))
+    missing = [line for line in lines if " ".join(line.split()) not in shown]
     return ["the text view lacks %r of %s" % (line, track) for line in missing]
 
 
@@ -196,6 +222,7 @@ def main():
         program = subprocess.Popen([program_path, "-nologo"], env=env)
         try:
             window = find_window(program)
+            activate(window)
             problems = check_names(window) + check_text(window, demo) + check_tab_order(window)
         finally:
             program.terminate()
