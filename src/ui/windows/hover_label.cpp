@@ -29,7 +29,7 @@ void HoverLabel::enterEvent(QEnterEvent* event) {
 }
 
 void HoverLabel::leaveEvent(QEvent* event) {
-  ShowHover(hasFocus());
+  ShowHover(false);
   QLabel::leaveEvent(event);
 }
 
@@ -39,16 +39,6 @@ void HoverLabel::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QLabel::keyPressEvent(event);
-}
-
-void HoverLabel::focusInEvent(QFocusEvent* event) {
-  ShowHover(true);
-  QLabel::focusInEvent(event);
-}
-
-void HoverLabel::focusOutEvent(QFocusEvent* event) {
-  ShowHover(underMouse());
-  QLabel::focusOutEvent(event);
 }
 
 void HoverLabel::paintEvent(QPaintEvent* event) {

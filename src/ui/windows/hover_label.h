@@ -1,7 +1,7 @@
 #pragma once
 // A label that reports clicks and tells its kind when the mouse comes over it and leaves:
 // the base of the program's picture and text links. The keyboard reaches it as it reaches a
-// button: it takes the focus, shows it with a focus frame and its hover look, and Space or
+// button: it takes the focus, shows it with a focus frame, and Space or
 // Enter is its click.
 #include <QLabel>
 
@@ -17,7 +17,7 @@ class HoverLabel : public QLabel {
   void clicked();
 
  protected:
-  // True while the mouse is over the label or the label has the focus.
+  // True while the mouse is over the label.
   virtual void ShowHover(bool hover) = 0;
 
   void mousePressEvent(QMouseEvent* event) override;
@@ -25,8 +25,6 @@ class HoverLabel : public QLabel {
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 };
 
