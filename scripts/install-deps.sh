@@ -7,6 +7,7 @@ packages=(
   clang libclang-rt-14-dev unrtf xvfb xauth fonts-dejavu-core
   qt6-translations-l10n fonts-liberation desktop-file-utils libxcb1-dev
   python3 libssl3 ca-certificates ripgrep openbox
+  at-spi2-core python3-pyatspi dbus-daemon dbus-bin
 )
 missing=()
 for p in "${packages[@]}"; do

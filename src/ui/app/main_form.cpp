@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "core/app/app_state.h"
+#include "ui/access/accessible_names.h"
 #include "ui/app/box_tool_tip.h"
 #include "ui/app/cover_label.h"
 #include "ui/app/elided_label.h"
@@ -89,6 +90,8 @@ void TMainForm::CreateControls() {
   StatusCount->setMinimumWidth(50);
   StatusTrack = new ElidedLabel(Status);
   StatusTrack->setMinimumWidth(50);
+  ui::SetAccessibleText(StatusCount, "Текстов в библиотеке");
+  ui::SetAccessibleText(StatusTrack, "Показанный текст");
   Status->addWidget(StatusCount);
   Status->addWidget(StatusTrack, 1);
 
@@ -98,6 +101,8 @@ void TMainForm::CreateControls() {
                                QIcon(ui::ResourcePixmap(ui::res::kInfoButton)));
   ListArBt = MakePictureButton(ArtistGroup, "ListArBt", "Список исполнителей",
                                QIcon(ui::ResourcePixmap(ui::res::kListButton)));
+  ui::SetAccessibleText(InfoArBt, "Об исполнителе", "Показать страницу об этом исполнителе");
+  ui::SetAccessibleText(ListArBt, "Список исполнителей", "Открыть список всех исполнителей библиотеки");
   connect(ListArBt, &QToolButton::clicked, this, [this] { ListArBtClick(); });
 
   AlbumGroup = MakeGroup(client, "AlbumGroup", "Альбом:");
@@ -107,6 +112,7 @@ void TMainForm::CreateControls() {
   FindEd = new QLineEdit(TrackGroup);
   FindEd->setObjectName("FindEd");
   FindEd->setToolTip("Поиск текстов");
+  ui::SetAccessibleText(FindEd, "Поиск текстов", "Название текста для поиска; Enter начинает поиск");
   FindBt = new QPushButton("Поиск", TrackGroup);
   FindBt->setObjectName("FindBt");
   FindBt->setToolTip("Поиск текстов");
@@ -136,6 +142,7 @@ void TMainForm::CreateInfoGroup() {
     caption->setGeometry(8, 18 + row * 19, captionWidth + 4, 17);
     values[row] = new ElidedLabel("-", InfoGroup);
     values[row]->setObjectName(valueNames[row]);
+    ui::SetAccessibleText(values[row], QString(), captions[row].chopped(1));
     values[row]->setFont(ui::InformationValueFont());
     values[row]->setGeometry(valueLeft, 18 + row * 19, 236 - valueLeft, 17);
   }
@@ -150,6 +157,7 @@ void TMainForm::CreateInfoGroup() {
   ImageAlbum = new CoverLabel(InfoGroup);
   ImageAlbum->setObjectName("ImageAlbum");
   ImageAlbum->setToolTip("Обложка");
+  ui::SetAccessibleText(ImageAlbum, "Обложка альбома", "Открыть обложку в полный размер");
   ImageAlbum->setGeometry(240, 20, 81, 77);
 }
 
@@ -162,33 +170,34 @@ void TMainForm::CreateTextGroup() {
   UpBt->setIconSize(QSize(25, 8));
   ViewText = new ui::TextView(TextGroup);
   ViewText->setObjectName("ViewText");
+  ui::SetAccessibleText(ViewText, "Текст", "Страница выбранного текста, исполнителя или библиотеки");
   ViewText->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void TMainForm::CreateMenus() {
-  QMenu* fileMenu = menuBar()->addMenu("Файл");
-  SaveText_Menu = fileMenu->addAction(ui::MenuIcon(ui::kIconSave), "Сохранить текст...");
+  QMenu* fileMenu = menuBar()->addMenu("&Файл");
+  SaveText_Menu = fileMenu->addAction(ui::MenuIcon(ui::kIconSave), "&Сохранить текст...");
   SaveText_Menu->setShortcut(QKeySequence("Ctrl+S"));
   SaveText_Menu->setEnabled(false);
   fileMenu->addSeparator();
-  Update_Menu = fileMenu->addAction(ui::MenuIcon(ui::kIconUpdate), "Обновить программу");
+  Update_Menu = fileMenu->addAction(ui::MenuIcon(ui::kIconUpdate), "&Обновить программу");
   fileMenu->addSeparator();
-  Settings_Menu = fileMenu->addAction(ui::MenuIcon(ui::kIconSettings), "Настройки");
-  Statistic_Menu = fileMenu->addAction(ui::MenuIcon(ui::kIconInfo), "Статистика");
+  Settings_Menu = fileMenu->addAction(ui::MenuIcon(ui::kIconSettings), "&Настройки");
+  Statistic_Menu = fileMenu->addAction(ui::MenuIcon(ui::kIconInfo), "С&татистика");
   fileMenu->addSeparator();
-  Exit_Menu = fileMenu->addAction(ui::MenuIcon(ui::kIconExit), "Выход");
+  Exit_Menu = fileMenu->addAction(ui::MenuIcon(ui::kIconExit), "&Выход");
 
-  QMenu* searchMenu = menuBar()->addMenu("Поиск");
-  Search_Menu = searchMenu->addAction(ui::MenuIcon(ui::kIconSearch), "Поиск текстов");
-  SearchPhrase_Menu = searchMenu->addAction(ui::MenuIcon(ui::kIconSearch), "Поиск фразы");
+  QMenu* searchMenu = menuBar()->addMenu("&Поиск");
+  Search_Menu = searchMenu->addAction(ui::MenuIcon(ui::kIconSearch), "&Поиск текстов");
+  SearchPhrase_Menu = searchMenu->addAction(ui::MenuIcon(ui::kIconSearch), "Поиск &фразы");
 
-  QMenu* helpMenu = menuBar()->addMenu("Справка");
-  CheckVer_Menu = helpMenu->addAction(ui::MenuIcon(ui::kIconUpdate), "Проверить наличие новой версии...");
-  NewsSite = helpMenu->addAction(ui::MenuIcon(ui::kIconNews), "Новости на сайте");
-  Site_Menu = helpMenu->addAction(ui::MenuIcon(ui::kIconWeb), "Веб-сайт программы");
+  QMenu* helpMenu = menuBar()->addMenu("&Справка");
+  CheckVer_Menu = helpMenu->addAction(ui::MenuIcon(ui::kIconUpdate), "&Проверить наличие новой версии...");
+  NewsSite = helpMenu->addAction(ui::MenuIcon(ui::kIconNews), "&Новости на сайте");
+  Site_Menu = helpMenu->addAction(ui::MenuIcon(ui::kIconWeb), "&Веб-сайт программы");
   helpMenu->addSeparator();
-  License_Menu = helpMenu->addAction(ui::MenuIcon(ui::kIconLicense), "Лицензионное соглашение");
-  About_Menu = helpMenu->addAction(ui::MenuIcon(ui::kIconInfo), "О программе...");
+  License_Menu = helpMenu->addAction(ui::MenuIcon(ui::kIconLicense), "&Лицензионное соглашение");
+  About_Menu = helpMenu->addAction(ui::MenuIcon(ui::kIconInfo), "&О программе...");
 
   connect(SaveText_Menu, &QAction::triggered, this, Guarded([this] { SaveFileBtClick(); }));
   connect(Settings_Menu, &QAction::triggered, this, [this] { Settings_MenuClick(); });
@@ -216,9 +225,9 @@ void TMainForm::CreateVersionCheck() {
 void TMainForm::CreatePopupMenus() {
   Text_Menu = new QMenu(this);
   Text_Menu->setObjectName("Text_Menu");
-  Copy_TextMenu = Text_Menu->addAction(ui::MenuIcon(ui::kIconCopy), "Копировать");
+  Copy_TextMenu = Text_Menu->addAction(ui::MenuIcon(ui::kIconCopy), "&Копировать");
   Copy_TextMenu->setShortcut(QKeySequence("Ctrl+C"));
-  SelectAll_TextMenu = Text_Menu->addAction(ui::MenuIcon(ui::kIconSelectAll), "Выделить все");
+  SelectAll_TextMenu = Text_Menu->addAction(ui::MenuIcon(ui::kIconSelectAll), "&Выделить все");
   SelectAll_TextMenu->setShortcut(QKeySequence("Ctrl+A"));
   connect(Copy_TextMenu, &QAction::triggered, this, [this] { ViewText->CopySelection(); });
   connect(SelectAll_TextMenu, &QAction::triggered, this, [this] { ViewText->SelectAll(); });
@@ -229,10 +238,10 @@ void TMainForm::CreatePopupMenus() {
 
   Edit_Menu = new QMenu(this);
   Edit_Menu->setObjectName("Edit_Menu");
-  Cut_EditMenu = Edit_Menu->addAction(ui::MenuIcon(ui::kIconCut), "Вырезать");
-  Copy_ArtistMenu = Edit_Menu->addAction(ui::MenuIcon(ui::kIconCopy), "Копировать");
-  Paste_ArtistMenu = Edit_Menu->addAction(ui::MenuIcon(ui::kIconPaste), "Вставить");
-  Delete_EditMenu = Edit_Menu->addAction(ui::MenuIcon(ui::kIconDelete), "Удалить");
+  Cut_EditMenu = Edit_Menu->addAction(ui::MenuIcon(ui::kIconCut), "&Вырезать");
+  Copy_ArtistMenu = Edit_Menu->addAction(ui::MenuIcon(ui::kIconCopy), "&Копировать");
+  Paste_ArtistMenu = Edit_Menu->addAction(ui::MenuIcon(ui::kIconPaste), "Вст&авить");
+  Delete_EditMenu = Edit_Menu->addAction(ui::MenuIcon(ui::kIconDelete), "&Удалить");
   for (QAction* action : {Cut_EditMenu, Copy_ArtistMenu, Paste_ArtistMenu, Delete_EditMenu}) {
     connect(action, &QAction::triggered, this, [this, action] { RunEditCommand(action); });
   }
@@ -250,9 +259,9 @@ void TMainForm::CreatePopupMenus() {
 void TMainForm::CreateTray() {
   Tray_Menu = new QMenu(this);
   Tray_Menu->setObjectName("Tray_Menu");
-  Restore_TrayMenu = Tray_Menu->addAction("Восстановить");
+  Restore_TrayMenu = Tray_Menu->addAction("&Восстановить");
   Tray_Menu->addSeparator();
-  Exit_TrayMenu = Tray_Menu->addAction(ui::MenuIcon(ui::kIconExit), "Выход");
+  Exit_TrayMenu = Tray_Menu->addAction(ui::MenuIcon(ui::kIconExit), "Вы&ход");
   connect(Restore_TrayMenu, &QAction::triggered, this, [this] { RestoreFromTray(); });
   connect(Exit_TrayMenu, &QAction::triggered, this, [this] { Exit_MenuClick(); });
   connect(Tray_Menu, &QMenu::aboutToShow, this, [this] { Tray_MenuPopup(); });

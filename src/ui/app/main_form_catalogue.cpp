@@ -16,6 +16,7 @@
 #include "core/library/catalogue/library_layout.h"
 #include "core/library/catalogue/library_open.h"
 #include "platform/system/folders.h"
+#include "ui/access/accessible_names.h"
 #include "ui/app/cover_label.h"
 #include "ui/app/elided_label.h"
 #include "ui/app/main_form.h"
@@ -34,8 +35,10 @@ constexpr size_t kArtistLabelLength = 25;
 constexpr size_t kAlbumLabelLength = 30;
 
 
-QString CountCaption(const char* caption, qsizetype count) {
-  return QString::fromUtf8(caption) + " (" + QString::number(count) + "):";
+// The group's caption with the count of what its field lists; the field is read by it.
+void SetCountCaption(QGroupBox* group, QWidget* field, const char* caption, qsizetype count) {
+  group->setTitle(QString::fromUtf8(caption) + " (" + QString::number(count) + "):");
+  ui::ReadWithCaption(field, group);
 }
 
 }  // namespace
@@ -72,7 +75,7 @@ void TMainForm::FillArtistBox() {
   names.reserve(static_cast<qsizetype>(state_.ArtistChain.size()));
   for (const tlist& artist : state_.ArtistChain) names << FromCp1251(artist.Artist);
   Artist->SetNames(names);
-  ArtistGroup->setTitle(CountCaption("Исполнитель", Artist->count()));
+  SetCountCaption(ArtistGroup, Artist, "Исполнитель", Artist->count());
   Artist->setCurrentIndex(0);
   Artist->lineEdit()->setCursorPosition(0);
 }
@@ -85,7 +88,7 @@ void TMainForm::FillAlbumBox() {
     names << FromCp1251(album);
   }
   Album->SetNames(names);
-  AlbumGroup->setTitle(CountCaption("Альбом", Album->count()));
+  SetCountCaption(AlbumGroup, Album, "Альбом", Album->count());
   Album->setCurrentIndex(0);
   Album->lineEdit()->setCursorPosition(0);  // a long title shows its beginning
 }
@@ -98,13 +101,13 @@ void TMainForm::FillTrackList() {
   const AlbumView view = ReadAlbumView(state_.PakFile, ArtistBytes(), AlbumBytes());
   if (!view.Tracks) {
     // No texts here (for example a typed name that is no artist): an empty list says 0.
-    TrackGroup->setTitle(CountCaption("Список текстов", 0));
+    SetCountCaption(TrackGroup, Track, "Список текстов", 0);
     return;
   }
   QStringList items;
   for (const std::string& line : view.Tracks->Items) items << FromCp1251(line);
   Track->SetItems(items);
-  TrackGroup->setTitle(CountCaption("Список текстов", view.Tracks->TrackCount));
+  SetCountCaption(TrackGroup, Track, "Список текстов", view.Tracks->TrackCount);
 
   state_.AlbumInfo = view.Info;
   state_.AlbumInfo.TrackCount = view.Tracks->TrackCount;

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "core/app/app_state.h"
+#include "ui/access/accessible_names.h"
 #include "ui/app/main_form.h"
 #include "ui/app/text_list_box.h"
 #include "ui/app/window_fit.h"
@@ -95,6 +96,8 @@ void TMainForm::ApplyLayout() {
   InfoGroup->setVisible(!up);
   UpBt->setIcon(QIcon(ui::ResourcePixmap(up ? ui::res::kArrowDown : ui::res::kArrowUp)));
   UpBt->setToolTip(up ? "Вниз" : "Вверх");
+  ui::SetAccessibleText(UpBt, up ? "Вниз" : "Вверх",
+                        up ? "Вернуть панель сведений об альбоме над текстом" : "Поднять текст на место панели сведений об альбоме");
   PlaceControls();
 }
 

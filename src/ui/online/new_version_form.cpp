@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "platform/system/shell_open.h"
+#include "ui/access/accessible_names.h"
 #include "ui/windows/link_label.h"
 #include "ui/online/word_elide.h"
 #include "ui/text/qt_cp1251.h"
@@ -68,10 +69,13 @@ void TNewVersionF::CreateControls() {
   lbl4 = new LinkLabel(QString(), GroupBox, kSiteLinkColour);
   lbl4->setGeometry(6, 64, 195, 13);
   lbl4->setAlignment(Qt::AlignCenter);
+  ui::SetAccessibleText(lbl4, QStringLiteral("Веб-сайт программы"), QStringLiteral("Открыть сайт программы в браузере"));
   connect(lbl4, &LinkLabel::clicked, this, &TNewVersionF::lbl4Click);
   InfoTextMemo = new QPlainTextEdit(GroupBox);
   InfoTextMemo->setGeometry(6, 83, 195, 102);
   InfoTextMemo->setReadOnly(true);
+  InfoTextMemo->setTabChangesFocus(true);
+  ui::SetAccessibleText(InfoTextMemo, QStringLiteral("Что нового"));
   InfoTextMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   InfoTextMemo->installEventFilter(this);
   CloseBt = new QPushButton(QStringLiteral("Закрыть"), this);

@@ -15,6 +15,7 @@
 #include "core/online/news_page.h"
 #include "core/online/site_address.h"
 #include "platform/system/shell_open.h"
+#include "ui/access/accessible_names.h"
 #include "ui/pages/view/text_view.h"
 #include "ui/text/qt_cp1251.h"
 
@@ -68,6 +69,7 @@ TNewsForm::TNewsForm(AppState& state, QWidget* owner, NewsFormOptions options)
 void TNewsForm::CreateControls() {
   NewsViewer = new ui::TextView(this);
   NewsViewer->setObjectName("NewsViewer");
+  ui::SetAccessibleText(NewsViewer, QStringLiteral("Новости"), QStringLiteral("Новости с сайта программы"));
   NewsViewer->SetSelectionAllowed(false);
   NewsViewer->SetPageMargin(0);
   NewsViewer->SetLocalPicturesAllowed(false);  // the news comes from the network
@@ -77,8 +79,10 @@ void TNewsForm::CreateControls() {
   ProgressBar = new QProgressBar(this);
   ProgressBar->setTextVisible(false);
   ProgressBar->setValue(0);
+  ui::SetAccessibleText(ProgressBar, QStringLiteral("Загрузка новостей"));
   UpBt = new QPushButton(QStringLiteral("Обновить"), this);
   UpBt->setEnabled(false);
+  ui::SetAccessibleText(UpBt, QStringLiteral("Обновить"), QStringLiteral("Загрузить новости заново"));
   connect(UpBt, &QPushButton::clicked, this, &TNewsForm::UpBtClick);
   Button2 = new QPushButton(QStringLiteral("Закрыть"), this);
   connect(Button2, &QPushButton::clicked, this, &QDialog::accept);

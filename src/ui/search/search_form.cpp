@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "core/search/search_cache.h"
+#include "ui/access/accessible_names.h"
 #include "ui/resources/resources.h"
 #include "ui/search/search_result_model.h"
 #include "ui/search/search_worker.h"
@@ -79,10 +80,12 @@ void TSearchForm::CreateControls() {
   TabSheet2->setObjectName("TabSheet2");
   PageControl->addTab(TabSheet1, "Поиск текстов");
   PageControl->addTab(TabSheet2, "Поиск фразы");
+  ui::SetAccessibleText(PageControl, "Вид поиска", "По названиям текстов или по фразе в текстах");
 
   FindEd_1 = new QLineEdit(TabSheet1);
   FindEd_1->setObjectName("FindEd_1");
   FindEd_1->setToolTip("Поиск текстов");
+  ui::SetAccessibleText(FindEd_1, "Название текста", "Часть названия для поиска; Enter начинает поиск");
   FindEd_1->installEventFilter(this);
   Register_CheckBox_1 = new QCheckBox("Поиск с учетом регистра", TabSheet1);
   Register_CheckBox_1->setObjectName("Register_CheckBox_1");
@@ -94,6 +97,8 @@ void TSearchForm::CreateControls() {
   FindEd_2 = new QPlainTextEdit(TabSheet2);
   FindEd_2->setObjectName("FindEd_2");
   FindEd_2->setToolTip("Поиск фразы");
+  ui::SetAccessibleText(FindEd_2, "Фраза", "Фраза для поиска в текстах; знаки, цифры и пробелы не учитываются");
+  FindEd_2->setTabChangesFocus(true);
   FindEd_2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   FindEd_2->setFixedHeight(FindEd_2->fontMetrics().lineSpacing() * 3 + 12);
   Register_CheckBox_2 = new QCheckBox("Поиск с учетом регистра", TabSheet2);
@@ -118,6 +123,8 @@ void TSearchForm::CreateControls() {
   model_ = new SearchResultModel(this);
   ResultList = new QTableView(this);
   ResultList->setObjectName("ResultList");
+  ResultList->setTabKeyNavigation(false);  // Tab leaves the table; the arrows move in it
+  ui::SetAccessibleText(ResultList, "Найденные тексты", "Выбранный текст показывается в главном окне, двойной щелчок сохраняет его");
   ResultList->setModel(model_);
   ResultList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ResultList->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -137,12 +144,14 @@ void TSearchForm::CreateControls() {
 
   ProgressBar = new QProgressBar(this);
   ProgressBar->setObjectName("ProgressBar");
+  ui::SetAccessibleText(ProgressBar, "Ход поиска");
   ProgressBar->setTextVisible(false);
   Status = new QStatusBar(this);
   Status->setObjectName("Status");
   Status->setSizeGripEnabled(false);
   StatusText = new QLabel(Status);
   StatusText->setMinimumWidth(50);
+  ui::SetAccessibleText(StatusText, QString(), "Итог поиска");
   Status->addWidget(StatusText, 1);
 
   auto* buttons = new QHBoxLayout;
@@ -161,10 +170,10 @@ void TSearchForm::CreateControls() {
 void TSearchForm::CreateMenu() {
   FindEd_Menu = new QMenu(this);
   FindEd_Menu->setObjectName("FindEd_Menu");
-  Cut_EditMenu = FindEd_Menu->addAction(ui::MenuIcon(ui::kIconCut), "Вырезать");
-  Copy_ArtistMenu = FindEd_Menu->addAction(ui::MenuIcon(ui::kIconCopy), "Копировать");
-  Paste_ArtistMenu = FindEd_Menu->addAction(ui::MenuIcon(ui::kIconPaste), "Вставить");
-  Delete_EditMenu = FindEd_Menu->addAction(ui::MenuIcon(ui::kIconDelete), "Удалить");
+  Cut_EditMenu = FindEd_Menu->addAction(ui::MenuIcon(ui::kIconCut), "&Вырезать");
+  Copy_ArtistMenu = FindEd_Menu->addAction(ui::MenuIcon(ui::kIconCopy), "&Копировать");
+  Paste_ArtistMenu = FindEd_Menu->addAction(ui::MenuIcon(ui::kIconPaste), "Вст&авить");
+  Delete_EditMenu = FindEd_Menu->addAction(ui::MenuIcon(ui::kIconDelete), "&Удалить");
   for (QAction* action : {Cut_EditMenu, Copy_ArtistMenu, Paste_ArtistMenu, Delete_EditMenu}) {
     connect(action, &QAction::triggered, this, [this, action] { RunEditCommand(action); });
   }

@@ -18,6 +18,7 @@
 #include "core/app/app_state.h"
 #include "core/pages/font_size.h"
 #include "platform/startup/platform_services.h"
+#include "ui/access/accessible_names.h"
 #include "ui/pages/view/text_view.h"
 #include "ui/settings/font_size_validator.h"
 #include "ui/text/archive_error_text.h"
@@ -104,6 +105,7 @@ TSettingsForm::TSettingsForm(const SettingsFormSetup& setup, QWidget* owner)
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   PageControl = new QTabWidget(this);
   PageControl->setObjectName("PageControl");
+  ui::SetAccessibleText(PageControl, QStringLiteral("Разделы настроек"));
   CreateGeneralTab();
   CreateViewTab();
   CreateButtons();
@@ -153,11 +155,13 @@ void TSettingsForm::CreateViewTab() {
   GroupBox1 = new QGroupBox(QStringLiteral("Шрифт"), TabSheet2);
   FontComboBox = new QComboBox(GroupBox1);
   FontComboBox->setObjectName("FontComboBox");
+  ui::SetAccessibleText(FontComboBox, QStringLiteral("Шрифт"), QStringLiteral("Шрифт текстов"));
   FontComboBox->setEditable(true);
   FontComboBox->setInsertPolicy(QComboBox::NoInsert);
   FontComboBox->setMinimumWidth(176);
   FontSize = new QComboBox(GroupBox1);
   FontSize->setObjectName("FontSize");
+  ui::SetAccessibleText(FontSize, QStringLiteral("Размер шрифта"), QStringLiteral("Размер шрифта текстов в пунктах"));
   FontSize->setEditable(true);
   FontSize->setInsertPolicy(QComboBox::NoInsert);
   FontSize->setCompleter(nullptr);  // a typed "1" stays 1 and does not become 10
@@ -187,6 +191,7 @@ void TSettingsForm::CreateViewTab() {
   GroupBox2 = new QGroupBox(QStringLiteral("Пример"), TabSheet2);
   PreviewText = new ui::TextView(GroupBox2);
   PreviewText->setObjectName("PreviewText");
+  ui::SetAccessibleText(PreviewText, QStringLiteral("Пример"), QStringLiteral("Пример текста в выбранных шрифте и цветах"));
   PreviewText->setMinimumSize(240, 154);
   PreviewText->SetSelectionAllowed(false);
   connect(PreviewText, &ui::TextView::HotSpotClick, this,
@@ -203,6 +208,8 @@ void TSettingsForm::CreateViewTab() {
     if (i == kFirstSchemeLabel) labels->addSpacing(13);
     auto* label = new LinkLabel(QString::fromUtf8(kLabelCaptions[i]), GroupBox3);
     label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+    ui::SetAccessibleText(label, label->Caption(),
+                          i < kFirstSchemeLabel ? QStringLiteral("Выбрать цвет") : QStringLiteral("Применить цветовую схему"));
     label->setAlignment(Qt::AlignCenter);
     label->setFixedSize(103, label->sizeHint().height());
     connect(label, &LinkLabel::clicked, this, [this, i] { LabelClick(static_cast<int>(i)); });
@@ -231,6 +238,7 @@ void TSettingsForm::CreateButtons() {
   ApplyBt = new QPushButton(QStringLiteral("Применить"), this);
   ApplyBt->setObjectName("ApplyBt");
   for (QPushButton* button : {DefaultBt, OKBt, CancelBt, ApplyBt}) button->setAutoDefault(false);
+  OKBt->setDefault(true);  // Enter accepts the window
   connect(DefaultBt, &QPushButton::clicked, this, [this] { DefaultBtClick(); });
   connect(OKBt, &QPushButton::clicked, this, [this] { OKBtClick(); });
   connect(CancelBt, &QPushButton::clicked, this, &QDialog::reject);

@@ -17,6 +17,8 @@
 #include <QTimer>
 
 #include "core/app/app_state.h"
+#include "ui/access/accessible_names.h"
+#include "ui/access/keyboard_click.h"
 #include "ui/resources/resources.h"
 #include "ui/text/qt_cp1251.h"
 #include "ui/update/update_messages.h"
@@ -61,8 +63,10 @@ void TUpdateForm::CreateControls() {
   UDTEd = new QLineEdit(Group1);
   UDTEd->setGeometry(8, 20, 232, 22);
   UDTEd->installEventFilter(this);
+  ui::SetAccessibleText(UDTEd, "Файл обновления", "Путь к UDT-файлу; Enter проверяет файл");
   Browse = PlainButton("Обзор", Group1);
   Browse->setGeometry(246, 18, 74, 26);
+  ui::SetAccessibleText(Browse, "Обзор", "Выбрать файл обновления");
 
   Lbl = new QLabel(this);
   Lbl->setGeometry(6, 56, 328, 18);
@@ -76,6 +80,7 @@ void TUpdateForm::CreateControls() {
   ProgressBar->setRange(0, 100);
   ProgressBar->setValue(0);
   ProgressBar->setTextVisible(false);
+  ui::SetAccessibleText(ProgressBar, "Ход обновления");
 
   Label1 = new QLabel("Показать статистику", this);
   Label1->setGeometry(8, 106, 150, 18);
@@ -85,6 +90,8 @@ void TUpdateForm::CreateControls() {
   Label1->setCursor(Qt::PointingHandCursor);
   SetLinkColour(*Label1, "navy");
   Label1->installEventFilter(this);
+  Label1->setFocusPolicy(Qt::StrongFocus);
+  ui::SetAccessibleText(Label1, "Показать статистику", "Показать или скрыть статистику обновления");
 
   UpdateBT = PlainButton("Обновить", this);
   UpdateBT->setGeometry(174, 102, 78, 26);
@@ -94,6 +101,8 @@ void TUpdateForm::CreateControls() {
   Group2 = new QGroupBox("Статистика обновления", this);
   Stat = new QPlainTextEdit(Group2);
   Stat->setReadOnly(true);
+  Stat->setTabChangesFocus(true);
+  ui::SetAccessibleText(Stat, "Статистика обновления");
   Stat->setLineWrapMode(QPlainTextEdit::NoWrap);
   Stat->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Stat->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -107,10 +116,10 @@ void TUpdateForm::CreateControls() {
 
 void TUpdateForm::CreateMenus() {
   UDTEd_Menu = new QMenu(this);
-  Cut_EditMenu = UDTEd_Menu->addAction(ui::MenuIcon(ui::kIconCut), "Вырезать");
-  Copy_ArtistMenu = UDTEd_Menu->addAction(ui::MenuIcon(ui::kIconCopy), "Копировать");
-  Paste_ArtistMenu = UDTEd_Menu->addAction(ui::MenuIcon(ui::kIconPaste), "Вставить");
-  Delete_EditMenu = UDTEd_Menu->addAction(ui::MenuIcon(ui::kIconDelete), "Удалить");
+  Cut_EditMenu = UDTEd_Menu->addAction(ui::MenuIcon(ui::kIconCut), "&Вырезать");
+  Copy_ArtistMenu = UDTEd_Menu->addAction(ui::MenuIcon(ui::kIconCopy), "&Копировать");
+  Paste_ArtistMenu = UDTEd_Menu->addAction(ui::MenuIcon(ui::kIconPaste), "Вст&авить");
+  Delete_EditMenu = UDTEd_Menu->addAction(ui::MenuIcon(ui::kIconDelete), "&Удалить");
   connect(UDTEd_Menu, &QMenu::aboutToShow, this, [this] { UDTEd_MenuPopup(); });
   connect(Cut_EditMenu, &QAction::triggered, UDTEd, &QLineEdit::cut);
   connect(Copy_ArtistMenu, &QAction::triggered, UDTEd, &QLineEdit::copy);
@@ -148,8 +157,14 @@ bool TUpdateForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Label1) {
     switch (event->type()) {
       case QEvent::MouseButtonRelease: Label1Click(); return true;
-      case QEvent::Enter: SetLinkColour(*Label1, "blue"); break;
-      case QEvent::Leave: SetLinkColour(*Label1, "navy"); break;
+      case QEvent::KeyPress:
+        if (!ui::IsClickKey(*static_cast<QKeyEvent*>(event))) break;
+        Label1Click();
+        return true;
+      case QEvent::Enter:
+      case QEvent::FocusIn: SetLinkColour(*Label1, "blue"); break;
+      case QEvent::Leave:
+      case QEvent::FocusOut: SetLinkColour(*Label1, Label1->hasFocus() || Label1->underMouse() ? "blue" : "navy"); break;
       default: break;
     }
   }

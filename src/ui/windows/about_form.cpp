@@ -5,6 +5,7 @@
 
 #include "core/app/app_state.h"
 #include "platform/system/shell_open.h"
+#include "ui/access/accessible_names.h"
 #include "ui/resources/resource_names.h"
 #include "ui/resources/resources.h"
 #include "ui/windows/contacts.h"
@@ -33,9 +34,13 @@ TAboutForm::TAboutForm(const AppState& state, QWidget* owner, ShellOpener open)
   AboutImg = new QLabel(this);
   AboutImg->setPixmap(ui::ResourcePixmap(ui::res::kAboutPicture));
   AboutImg->setGeometry(0, 0, 401, 252);
+  ui::SetAccessibleText(AboutImg, QStringLiteral("О программе"), QStringLiteral("Название, версия и авторы программы"));
   GetSite = MakeLink(this, ui::res::kSite1, ui::res::kSite2, 242, 163);
   GetMail = MakeLink(this, ui::res::kMail1, ui::res::kMail2, 288, 184);
   GetICQ = MakeLink(this, ui::res::kIcq1, ui::res::kIcq2, 317, 204);
+  ui::SetAccessibleText(GetSite, QStringLiteral("Веб-сайт программы"), QStringLiteral("Открыть сайт в браузере"));
+  ui::SetAccessibleText(GetMail, QStringLiteral("Написать письмо"), QStringLiteral("Открыть почтовую программу"));
+  ui::SetAccessibleText(GetICQ, QStringLiteral("Профиль в мессенджере"), QStringLiteral("Открыть профиль в браузере"));
   connect(GetSite, &PictureLabel::clicked, this, &TAboutForm::GetSiteClick);
   connect(GetMail, &PictureLabel::clicked, this, &TAboutForm::GetMailClick);
   connect(GetICQ, &PictureLabel::clicked, this, &TAboutForm::GetICQClick);

@@ -6,6 +6,7 @@
 
 #include "core/app/app_state.h"
 #include "core/text/cp1251.h"
+#include "ui/access/accessible_names.h"
 #include "ui/windows/read_only_text_menu.h"
 
 namespace zelvo {
@@ -31,6 +32,8 @@ TDetailForm::TDetailForm(AppState& state, QWidget* owner, DetailPlacement* place
 
   DetailView = new QPlainTextEdit(this);
   DetailView->setReadOnly(true);
+  DetailView->setTabChangesFocus(true);
+  ui::SetAccessibleText(DetailView, QStringLiteral("Сведения об альбоме"));
   DetailView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // The text edit keeps paragraphs; CR LF would show as an extra break.
   DetailView->setPlainText(QString::fromStdString(DetailText(state.AlbumInfo)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));

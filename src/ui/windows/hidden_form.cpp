@@ -9,6 +9,7 @@
 #include "core/app/app_state.h"
 #include "platform/settings/settings_store.h"
 #include "platform/startup/platform_services.h"
+#include "ui/access/accessible_names.h"
 #include "ui/windows/caption_room.h"
 #include "ui/text/qt_cp1251.h"
 
@@ -37,6 +38,8 @@ THiddenForm::THiddenForm(AppState& state, SettingsStore& settings, MessageDialog
   RemovedList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   RemovedList->setUniformItemSizes(true);
   RemovedList->setMinimumSize(193, 209);
+  ui::SetAccessibleText(RemovedList, QStringLiteral("Скрытые исполнители"),
+                        QStringLiteral("Выбранных исполнителей кнопка «Восстановить» вернёт в библиотеку"));
   Button1 = new QPushButton(QStringLiteral("Восстановить"), this);
   Button1->setEnabled(!names.isEmpty());
   Button2 = new QPushButton(QStringLiteral("Закрыть"), this);

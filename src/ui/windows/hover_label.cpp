@@ -1,8 +1,17 @@
 #include "ui/windows/hover_label.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "ui/access/keyboard_click.h"
+
 namespace zelvo {
+
+HoverLabel::HoverLabel(QWidget* parent) : QLabel(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+HoverLabel::HoverLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+  setFocusPolicy(Qt::StrongFocus);
+}
 
 void HoverLabel::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) emit clicked();
@@ -22,6 +31,19 @@ void HoverLabel::enterEvent(QEnterEvent* event) {
 void HoverLabel::leaveEvent(QEvent* event) {
   ShowHover(false);
   QLabel::leaveEvent(event);
+}
+
+void HoverLabel::keyPressEvent(QKeyEvent* event) {
+  if (ui::IsClickKey(*event)) {
+    emit clicked();
+    return;
+  }
+  QLabel::keyPressEvent(event);
+}
+
+void HoverLabel::paintEvent(QPaintEvent* event) {
+  QLabel::paintEvent(event);
+  ui::PaintFocusFrame(*this);
 }
 
 }  // namespace zelvo

@@ -1,6 +1,8 @@
 #pragma once
 // A label that reports clicks and tells its kind when the mouse comes over it and leaves:
-// the base of the program's picture and text links.
+// the base of the program's picture and text links. The keyboard reaches it as it reaches a
+// button: it takes the focus, shows it with a focus frame, and Space or
+// Enter is its click.
 #include <QLabel>
 
 namespace zelvo {
@@ -8,7 +10,8 @@ namespace zelvo {
 class HoverLabel : public QLabel {
   Q_OBJECT
  public:
-  using QLabel::QLabel;
+  explicit HoverLabel(QWidget* parent = nullptr);
+  HoverLabel(const QString& text, QWidget* parent);
 
  signals:
   void clicked();
@@ -21,6 +24,8 @@ class HoverLabel : public QLabel {
   void mouseMoveEvent(QMouseEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace zelvo

@@ -7,6 +7,7 @@
 #include "core/app/app_state.h"
 #include "core/app/constants.h"
 #include "core/text/cp1251.h"
+#include "ui/access/accessible_names.h"
 #include "ui/windows/contacts.h"
 #include "ui/windows/read_only_text_menu.h"
 
@@ -61,6 +62,8 @@ TLicenseForm::TLicenseForm(const AppState& state, QWidget* owner) : QDialog(owne
 
   ViewLicense = new QPlainTextEdit(this);
   ViewLicense->setReadOnly(true);
+  ViewLicense->setTabChangesFocus(true);
+  ui::SetAccessibleText(ViewLicense, QStringLiteral("Текст лицензионного соглашения"));
   ViewLicense->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // Lines wrap between words only, so the rule under the contacts runs to the edge as one
   // line instead of spilling a few dashes onto the next.

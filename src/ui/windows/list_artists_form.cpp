@@ -20,6 +20,8 @@
 #include "core/library/catalogue/artist_catalogue.h"
 #include "platform/settings/settings_store.h"
 #include "platform/startup/platform_services.h"
+#include "ui/access/accessible_names.h"
+#include "ui/access/keyboard_click.h"
 #include "ui/resources/resources.h"
 #include "ui/text/archive_error_text.h"
 #include "ui/text/qt_cp1251.h"
@@ -95,6 +97,7 @@ void TListArtistsForm::CreateLetterPanel() {
   background.setColor(QPalette::Window, kPanelColour);
   Shape1->setPalette(background);
   Shape1->setMinimumSize(345, 70);
+  ui::SetAccessibleText(Shape1, QStringLiteral("Первые буквы"), QStringLiteral("Показать исполнителей на выбранную букву"));
 
   auto* rows = new QVBoxLayout(Shape1);
   rows->setContentsMargins(6, 4, 6, 4);
@@ -108,12 +111,14 @@ void TListArtistsForm::CreateLetterPanel() {
       bold.setBold(true);
       label->setFont(bold);
       connect(label, &LinkLabel::clicked, this, [this, label] { LabelClick(label); });
+      ui::SetAccessibleText(label, QStringLiteral("Исполнители на ") + caption);
       LetterLabels.push_back(label);
       row->addWidget(label);
     }
     row->addStretch(1);
     rows->addLayout(row);
   }
+  ui::JoinForArrowKeys(QList<QWidget*>(LetterLabels.begin(), LetterLabels.end()));
 }
 
 void TListArtistsForm::CreateTable() {
@@ -121,11 +126,16 @@ void TListArtistsForm::CreateTable() {
   FindEdit = new QLineEdit(this);
   FindEdit->setObjectName("FindEdit");
   FindEdit->setMinimumWidth(305);
+  ui::SetBuddy(FindLabel, FindEdit);
+  ui::SetAccessibleText(FindEdit, QStringLiteral("Поиск исполнителя"), QStringLiteral("Начало имени исполнителя"));
   connect(FindEdit, &QLineEdit::textChanged, this, [this](const QString& text) { FillArtistTable(text); });
 
   Artists = new ArtistTableModel(state_.ArtistChain, this);
   List = new QTableView(this);
   List->setObjectName("List");
+  List->setTabKeyNavigation(false);  // Tab leaves the table; the arrows move in it
+  ui::SetAccessibleText(List, QStringLiteral("Исполнители"),
+                        QStringLiteral("Выбранный исполнитель показывается в главном окне; меню по правой кнопке скрывает его"));
   List->setModel(Artists);
   List->setShowGrid(true);
   List->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -156,6 +166,7 @@ void TListArtistsForm::CreateTable() {
   Label2->setObjectName("Label2");
   HiddenBt = new QPushButton(QStringLiteral("Скрытые"), this);
   HiddenBt->setObjectName("HiddenBt");
+  ui::SetAccessibleText(HiddenBt, QStringLiteral("Скрытые"), QStringLiteral("Список скрытых исполнителей"));
   HiddenBt->setEnabled(false);
   CloseBt = new QPushButton(QStringLiteral("Закрыть"), this);
   CloseBt->setObjectName("CloseBt");
@@ -166,7 +177,7 @@ void TListArtistsForm::CreateTable() {
 void TListArtistsForm::CreateMenus() {
   PopupMenu = new QMenu(this);
   PopupMenu->setObjectName("PopupMenu");
-  N1 = PopupMenu->addAction(ui::MenuIcon(ui::kIconHidden), QStringLiteral("Скрыть"));
+  N1 = PopupMenu->addAction(ui::MenuIcon(ui::kIconHidden), QStringLiteral("&Скрыть"));
   connect(N1, &QAction::triggered, this, [this] { N1Click(); });
   List->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(List, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -176,10 +187,10 @@ void TListArtistsForm::CreateMenus() {
 
   FindEd_Menu = new QMenu(this);
   FindEd_Menu->setObjectName("FindEd_Menu");
-  Cut_EditMenu = FindEd_Menu->addAction(ui::MenuIcon(ui::kIconCut), QStringLiteral("Вырезать"));
-  Copy_ArtistMenu = FindEd_Menu->addAction(ui::MenuIcon(ui::kIconCopy), QStringLiteral("Копировать"));
-  Paste_ArtistMenu = FindEd_Menu->addAction(ui::MenuIcon(ui::kIconPaste), QStringLiteral("Вставить"));
-  Delete_EditMenu = FindEd_Menu->addAction(ui::MenuIcon(ui::kIconDelete), QStringLiteral("Удалить"));
+  Cut_EditMenu = FindEd_Menu->addAction(ui::MenuIcon(ui::kIconCut), QStringLiteral("&Вырезать"));
+  Copy_ArtistMenu = FindEd_Menu->addAction(ui::MenuIcon(ui::kIconCopy), QStringLiteral("&Копировать"));
+  Paste_ArtistMenu = FindEd_Menu->addAction(ui::MenuIcon(ui::kIconPaste), QStringLiteral("Вст&авить"));
+  Delete_EditMenu = FindEd_Menu->addAction(ui::MenuIcon(ui::kIconDelete), QStringLiteral("&Удалить"));
   connect(Cut_EditMenu, &QAction::triggered, FindEdit, &QLineEdit::cut);
   connect(Copy_ArtistMenu, &QAction::triggered, FindEdit, &QLineEdit::copy);
   connect(Paste_ArtistMenu, &QAction::triggered, FindEdit, &QLineEdit::paste);

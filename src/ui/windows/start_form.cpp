@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/app/constants.h"
+#include "ui/access/accessible_names.h"
 #include "ui/resources/resource_names.h"
 #include "ui/resources/resources.h"
 #include "ui/windows/picture_label.h"
@@ -37,6 +38,7 @@ TStartForm::TStartForm(double timeScale, int picture) : QWidget(nullptr), fades_
     picture = QRandomGenerator::global()->bounded(ui::res::kSplashCount);
   Image = new PictureLabel(ui::SplashPicture(picture), this);
   Image->setGeometry(0, 0, 369, 137);
+  ui::SetAccessibleText(Image, QStringLiteral("Заставка"), QStringLiteral("Программа загружается; щелчок закрывает заставку"));
   connect(Image, &PictureLabel::clicked, this, &TStartForm::ImageClick);
 
   VerLbl = new QLabel(QStringLiteral("v2.1"), this);

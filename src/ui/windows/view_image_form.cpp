@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "core/app/app_state.h"
+#include "ui/access/accessible_names.h"
 #include "ui/pages/save/save_dialogs.h"
 #include "ui/resources/resources.h"
 #include "ui/text/archive_error_text.h"
@@ -70,6 +71,8 @@ TViewImageForm::TViewImageForm(AppState& state, QWidget* owner, SaveDialogs* dia
   setMinimumSize(100, 100);
 
   Image = new CoverImage(this);
+  ui::SetAccessibleText(Image, QStringLiteral("Обложка альбома"),
+                        QStringLiteral("Обложка в полный размер; меню по правой кнопке сохраняет её"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(Image);

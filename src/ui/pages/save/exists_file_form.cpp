@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ui/access/accessible_names.h"
+
 namespace zelvo {
 namespace {
 
@@ -29,6 +31,9 @@ TExistsFileForm::TExistsFileForm(QWidget* owner)
   Button1->setGeometry(45, kButtonTop, 75, 25);
   Button2 = new QPushButton(QStringLiteral("Нет"), this);
   Button2->setGeometry(133, kButtonTop, 75, 25);
+  ui::SetAccessibleText(this, windowTitle(), Label1->text());
+  ui::SetAccessibleText(Button1, QStringLiteral("Да"), QStringLiteral("Заменить файл"));
+  ui::SetAccessibleText(Button2, QStringLiteral("Нет"), QStringLiteral("Не заменять файл"));
   FitToQuestion();
   connect(Button1, &QPushButton::clicked, this, [this] { done(AnswerYes); });
   connect(Button2, &QPushButton::clicked, this, [this] { done(AnswerNo); });

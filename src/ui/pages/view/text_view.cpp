@@ -44,6 +44,8 @@ TextView::TextView(QWidget* parent) : QTextBrowser(parent), pageMargin_(kDefault
   setOpenLinks(false);
   setOpenExternalLinks(false);
   setMouseTracking(true);
+  // Tab goes through the page's links and then on to the next control, never into the text.
+  setTabChangesFocus(true);
   StartNewDocument();
   connect(this, &QTextBrowser::anchorClicked, this, &TextView::ReportAnchor);
 }
