@@ -34,7 +34,7 @@ QAction* AddCommand(QMenu* menu, const char* name, const QString& caption, const
 
 QAction* MenuNamed(const QMenuBar* bar, const QString& title) {
   for (QAction* action : bar->actions())
-    if (action->menu() != nullptr && action->text() == title) return action;
+    if (action->menu() != nullptr && QString(action->text()).remove('&') == title) return action;
   return nullptr;
 }
 
@@ -69,29 +69,29 @@ void TMainForm::CreateReadingCommands() {
 }
 
 QMenu* TMainForm::CreateViewMenu() {
-  auto* viewMenu = new QMenu("Вид", this);
+  auto* viewMenu = new QMenu("&Вид", this);
   viewMenu->setObjectName("View_Menu");
   menuBar()->insertMenu(MenuNamed(menuBar(), "Справка"), viewMenu);
 
-  ZoomIn_Menu = AddCommand(viewMenu, "ZoomIn_Menu", "Увеличить", {QKeySequence("Ctrl++"), QKeySequence("Ctrl+=")});
-  ZoomOut_Menu = AddCommand(viewMenu, "ZoomOut_Menu", "Уменьшить", {QKeySequence("Ctrl+-")});
-  ZoomReset_Menu = AddCommand(viewMenu, "ZoomReset_Menu", "Обычный размер", {QKeySequence("Ctrl+0")});
+  ZoomIn_Menu = AddCommand(viewMenu, "ZoomIn_Menu", "&Увеличить", {QKeySequence("Ctrl++"), QKeySequence("Ctrl+=")});
+  ZoomOut_Menu = AddCommand(viewMenu, "ZoomOut_Menu", "У&меньшить", {QKeySequence("Ctrl+-")});
+  ZoomReset_Menu = AddCommand(viewMenu, "ZoomReset_Menu", "&Обычный размер", {QKeySequence("Ctrl+0")});
   viewMenu->addSeparator();
-  FullScreen_Menu = AddCommand(viewMenu, "FullScreen_Menu", "Во весь экран", {QKeySequence("F11")});
+  FullScreen_Menu = AddCommand(viewMenu, "FullScreen_Menu", "Во весь &экран", {QKeySequence("F11")});
   viewMenu->addSeparator();
-  Find_Menu = AddCommand(viewMenu, "Find_Menu", "Найти в тексте...", {QKeySequence("Ctrl+F")});
-  FindNext_Menu = AddCommand(viewMenu, "FindNext_Menu", "Найти далее", {QKeySequence("F3")});
-  FindPrevious_Menu = AddCommand(viewMenu, "FindPrevious_Menu", "Найти ранее", {QKeySequence("Shift+F3")});
+  Find_Menu = AddCommand(viewMenu, "Find_Menu", "&Найти в тексте...", {QKeySequence("Ctrl+F")});
+  FindNext_Menu = AddCommand(viewMenu, "FindNext_Menu", "Найти &далее", {QKeySequence("F3")});
+  FindPrevious_Menu = AddCommand(viewMenu, "FindPrevious_Menu", "Найти &ранее", {QKeySequence("Shift+F3")});
   viewMenu->addSeparator();
-  NextTrack_Menu = AddCommand(viewMenu, "NextTrack_Menu", "Следующий текст", {QKeySequence("Ctrl+PgDown")});
-  PreviousTrack_Menu = AddCommand(viewMenu, "PreviousTrack_Menu", "Предыдущий текст", {QKeySequence("Ctrl+PgUp")});
-  NextAlbum_Menu = AddCommand(viewMenu, "NextAlbum_Menu", "Следующий альбом", {QKeySequence("Ctrl+Shift+PgDown")});
+  NextTrack_Menu = AddCommand(viewMenu, "NextTrack_Menu", "&Следующий текст", {QKeySequence("Ctrl+PgDown")});
+  PreviousTrack_Menu = AddCommand(viewMenu, "PreviousTrack_Menu", "&Предыдущий текст", {QKeySequence("Ctrl+PgUp")});
+  NextAlbum_Menu = AddCommand(viewMenu, "NextAlbum_Menu", "Следующий &альбом", {QKeySequence("Ctrl+Shift+PgDown")});
   PreviousAlbum_Menu =
-      AddCommand(viewMenu, "PreviousAlbum_Menu", "Предыдущий альбом", {QKeySequence("Ctrl+Shift+PgUp")});
-  NextArtist_Menu = AddCommand(viewMenu, "NextArtist_Menu", "Следующий исполнитель", {QKeySequence("Alt+PgDown")});
+      AddCommand(viewMenu, "PreviousAlbum_Menu", "Предыдущий а&льбом", {QKeySequence("Ctrl+Shift+PgUp")});
+  NextArtist_Menu = AddCommand(viewMenu, "NextArtist_Menu", "Следующий &исполнитель", {QKeySequence("Alt+PgDown")});
   PreviousArtist_Menu =
-      AddCommand(viewMenu, "PreviousArtist_Menu", "Предыдущий исполнитель", {QKeySequence("Alt+PgUp")});
-  FocusArtist_Menu = AddCommand(viewMenu, "FocusArtist_Menu", "К выбору исполнителя", {QKeySequence("Ctrl+L")});
+      AddCommand(viewMenu, "PreviousArtist_Menu", "Предыдущий исполни&тель", {QKeySequence("Alt+PgUp")});
+  FocusArtist_Menu = AddCommand(viewMenu, "FocusArtist_Menu", "К &выбору исполнителя", {QKeySequence("Ctrl+L")});
 
   connect(ZoomIn_Menu, &QAction::triggered, this, [this] { ZoomBy(1); });
   connect(ZoomOut_Menu, &QAction::triggered, this, [this] { ZoomBy(-1); });
@@ -114,7 +114,7 @@ QMenu* TMainForm::CreateViewMenu() {
 void TMainForm::AddKeysHelp() {
   QMenu* helpMenu = MenuNamed(menuBar(), "Справка")->menu();
   QAction* first = helpMenu->actions().value(0);
-  Keys_Menu = new QAction("Клавиши", this);
+  Keys_Menu = new QAction("&Клавиши", this);
   Keys_Menu->setObjectName("Keys_Menu");
   Keys_Menu->setShortcut(QKeySequence("F1"));
   helpMenu->insertAction(first, Keys_Menu);
@@ -215,7 +215,7 @@ void TMainForm::Keys_MenuClick() {
       QStringList keys;
       for (const QKeySequence& key : action->shortcuts()) keys << key.toString(QKeySequence::NativeText);
       QString caption = action->text();
-      caption.remove("...");
+      caption.remove("...").remove('&');
       rows.push_back({keys.join(", "), caption});
     }
   };
