@@ -11,6 +11,7 @@
 #include "core/app/constants.h"
 #include "core/io/atomic_file.h"
 #include "core/library/archive/file_io.h"
+#include "core/library/archive/name_rules.h"
 #include "core/library/archive/pak_file.h"
 #include "core/library/archive/rollback_journal.h"
 #include "core/text/cp1251.h"
@@ -108,7 +109,7 @@ int ExtractCommand(const Args& args) {
   for (int i = 0; i < archive.EntryCount(); ++i) {
     const std::string name = archive.Name(i);
     if (!InFolder(name, folder)) continue;
-    if (const auto reason = UnsafeNameReason(Cp1251ToUtf8(name))) {
+    if (const auto reason = EntryNameProblem(name)) {
       std::cerr << "zelvo-pack: refused entry \"" << Cp1251ToUtf8(name) << "\": " << *reason << "\n";
       refused = true;
     }
