@@ -87,6 +87,7 @@ void LogSummary(const update::CheckResult& check) {
   std::cerr << indent << "Artists: " << check.Summary.Counts.Artists << "\n"
             << indent << "Albums: " << check.Summary.Counts.Albums << "\n"
             << indent << "Texts: " << check.Summary.Counts.Texts << "\n";
+  if (check.Unverified) Log("The update carries no SHA-256 digest: whether it arrived whole could not be checked.");
 }
 
 }  // namespace

@@ -39,17 +39,24 @@ struct CheckResult {
   std::string Date;    // the update date (windows-1251) once read
   std::string Detail;  // for Damaged: what is wrong, in English, for logs and the tool
   int Errno = 0;       // for CannotRead
+  // The update carries no digest of its entries, so whether it arrived whole is not known;
+  // it is applied as before, and the log says so.
+  bool Unverified = false;
   UpdateSummary Summary;
   bool Passed() const { return Status == CheckStatus::Passed; }
 };
 
 // Opens `file` in `updateArchive` (closing what it held), read-only, and checks it against
-// the library's applied-update records. A file that passes stays open there. Besides the
-// format checks, a file is refused as damaged when its date could name anything but an
-// entry, when "score" or "delete" is missing or "score" is not three numbers, and when
-// applying it would fail half way (an entry it lists but does not hold, a name that does
-// not fit a record): the steps are run over the library's directory first, changing
-// nothing.
+// the library's applied-update records (found as entries are found, without regard to
+// letter case). A file that passes stays open there. Besides the format checks, a file is
+// refused as damaged when a control entry is larger than its limit (before it is read),
+// when the SHA-256 digest it carries does not match its entries, when its date could name
+// anything but an entry, when "score" or "delete" is missing or "score" is not three
+// numbers, and when applying it would fail half way or leave a library that does not open
+// (an entry it lists but does not hold, a name that breaks the entry-name rules or does not
+// fit a record, the applied-update record's name among them, "version" or "Text/info"
+// taken away, at the end or at any point a cancel could stop it): the steps are run over
+// the library's directory first, changing nothing.
 CheckResult CheckUpdateFile(TPAKFile& updateArchive, const TPAKFile& library, const std::filesystem::path& file,
                             const UpdateOptions& options);
 
