@@ -212,6 +212,8 @@ void TUpdateForm::WriteSummary(const update::CheckResult& check) {
   AddLogLine(indent + "Исполнителей: " + FromCp1251(check.Summary.Counts.Artists));
   AddLogLine(indent + "Альбомов: " + FromCp1251(check.Summary.Counts.Albums));
   AddLogLine(indent + "Текстов: " + FromCp1251(check.Summary.Counts.Texts));
+  if (check.Unverified)
+    AddLogLine(TimePrefix() + "В файле обновления нет контрольной суммы: его целостность не может быть проверена");
   ProgressBar->setRange(0, check.Summary.ProgressMax);
   ProgressBar->setValue(0);
   updateDate_ = check.Date;
