@@ -177,12 +177,17 @@ TEST_F(UpdateCommands, RefusalsNameTheFaultAndChangeNothing) {
     std::vector<std::string> args;
     const char* message;
   };
+  Entries unreachable = ReadEntries(Demo());
+  unreachable.push_back({"Text/A/B/x\\y.zelvo", "t"});
+  test::WriteArchive(folder_ / "unreachable.dat", unreachable);
   const std::vector<Refusal> refusals = {
       {{"apply-update", old, (folder_ / "none.udt").string()}, "file not found"},
       {{"apply-update", old, (folder_ / "empty.udt").string()}, "damaged"},
       {{"apply-update", old, old}, "not an update"},
       {{"build-update", old, old, (folder_ / "u.udt").string(), "--date", "../x"}, "must not"},
       {{"build-update", old, old, (folder_ / "u.udt").string(), "--date", "a:b"}, "must not"},
+      {{"build-update", old, (folder_ / "unreachable.dat").string(), (folder_ / "u.udt").string(), "--date", "d"},
+       "the name holds a backslash"},
   };
   for (const Refusal& refusal : refusals) {
     const PackRun run = RunPack(refusal.args);
@@ -191,6 +196,43 @@ TEST_F(UpdateCommands, RefusalsNameTheFaultAndChangeNothing) {
   }
   EXPECT_EQ(ReadFile(old), before);
   EXPECT_FALSE(fs::exists(folder_ / "u.udt"));
+}
+
+// build-update ends the update with the SHA-256 digest of its other entries: a byte
+// changed on the way is refused as damage; an update without the digest is applied as
+// before, with a note that it could not be checked.
+TEST_F(UpdateCommands, TheDigestFindsDamageAndItsAbsenceIsNoted) {
+  Entries changed = ReadEntries(Demo());
+  changed.push_back({"Text/A/B/T.zelvo", "the text"});
+  test::WriteArchive(folder_ / "new.dat", Recounted(changed));
+  fs::copy_file(Demo(), folder_ / "old.dat");
+  const std::string old = (folder_ / "old.dat").string();
+  const std::string udt = (folder_ / "u.udt").string();
+  ASSERT_EQ(RunPack({"build-update", old, (folder_ / "new.dat").string(), udt, "--date", "2024-06-01"}).Code, 0);
+  Entries update = ReadEntries(udt);
+  ASSERT_EQ(update.back().name, "sha256");
+  EXPECT_EQ(update.back().data.size(), 66u);
+  const std::string before = ReadFile(old);
+
+  std::string damaged = ReadFile(udt);
+  damaged[damaged.find("the text")] = 'T';
+  WriteFile(folder_ / "damaged.udt", damaged);
+  const PackRun refused = RunPack({"apply-update", old, (folder_ / "damaged.udt").string()});
+  EXPECT_EQ(refused.Code, 1);
+  EXPECT_NE(refused.Err.find("damaged"), std::string::npos) << refused.Err;
+  EXPECT_NE(refused.Err.find("sha256"), std::string::npos) << refused.Err;
+  EXPECT_EQ(ReadFile(old), before);
+
+  update.pop_back();
+  test::WriteArchive(folder_ / "unchecked.udt", update);
+  const PackRun unchecked = RunPack({"apply-update", old, (folder_ / "unchecked.udt").string()});
+  EXPECT_EQ(unchecked.Code, 0) << unchecked.Err;
+  EXPECT_NE(unchecked.Err.find("no SHA-256 digest"), std::string::npos) << unchecked.Err;
+
+  const PackRun checked = RunPack({"apply-update", old, udt, "--allupdate"});
+  EXPECT_EQ(checked.Code, 0) << checked.Err;
+  EXPECT_EQ(checked.Err.find("digest"), std::string::npos) << checked.Err;
+  EXPECT_NE(RunPack({"--help"}).Out.find("it is no signature"), std::string::npos);
 }
 
 }  // namespace
