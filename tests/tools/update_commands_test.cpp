@@ -124,6 +124,19 @@ class UpdateCommands : public ::testing::Test {
     dir_ = nullptr;
   }
   static fs::path Demo() { return dir_->Path() / "demo.dat"; }
+  std::string Old() const { return (folder_ / "old.dat").string(); }
+  std::string Udt() const { return (folder_ / "u.udt").string(); }
+
+  // Old(): a copy of the demo library; Udt(): the update, dated 2024-06-01, that adds the
+  // track Text/A/B/T.zelvo with these bytes to it.
+  void BuildUpdateAddingATrack(const std::string& bytes) {
+    Entries changed = ReadEntries(Demo());
+    changed.push_back({"Text/A/B/T.zelvo", bytes});
+    test::WriteArchive(folder_ / "new.dat", Recounted(changed));
+    fs::copy_file(Demo(), Old());
+    const PackRun build = RunPack({"build-update", Old(), (folder_ / "new.dat").string(), Udt(), "--date", "2024-06-01"});
+    ASSERT_EQ(build.Code, 0) << build.Err;
+  }
 
   TempFolder folder_;
   static TempFolder* dir_;
@@ -150,13 +163,9 @@ TEST_F(UpdateCommands, ApplyingTheBuiltUpdateGivesTheNewLibrary) {
 }
 
 TEST_F(UpdateCommands, ApplyLogsAddedTextsAndRefusesTheSameUpdateTwice) {
-  Entries changed = ReadEntries(Demo());
-  changed.push_back({"Text/A/B/T.zelvo", "t"});
-  test::WriteArchive(folder_ / "new.dat", Recounted(changed));
-  fs::copy_file(Demo(), folder_ / "old.dat");
-  const std::string old = (folder_ / "old.dat").string();
-  const std::string udt = (folder_ / "u.udt").string();
-  ASSERT_EQ(RunPack({"build-update", old, (folder_ / "new.dat").string(), udt, "--date", "2024-06-01"}).Code, 0);
+  BuildUpdateAddingATrack("t");
+  const std::string old = Old();
+  const std::string udt = Udt();
   const PackRun first = RunPack({"apply-update", old, udt});
   EXPECT_NE(first.Err.find("] Added: A - T (B)"), std::string::npos) << first.Err;
   EXPECT_NE(first.Err.find("Texts: 1"), std::string::npos) << first.Err;
@@ -202,13 +211,9 @@ TEST_F(UpdateCommands, RefusalsNameTheFaultAndChangeNothing) {
 // changed on the way is refused as damage; an update without the digest is applied as
 // before, with a note that it could not be checked.
 TEST_F(UpdateCommands, TheDigestFindsDamageAndItsAbsenceIsNoted) {
-  Entries changed = ReadEntries(Demo());
-  changed.push_back({"Text/A/B/T.zelvo", "the text"});
-  test::WriteArchive(folder_ / "new.dat", Recounted(changed));
-  fs::copy_file(Demo(), folder_ / "old.dat");
-  const std::string old = (folder_ / "old.dat").string();
-  const std::string udt = (folder_ / "u.udt").string();
-  ASSERT_EQ(RunPack({"build-update", old, (folder_ / "new.dat").string(), udt, "--date", "2024-06-01"}).Code, 0);
+  BuildUpdateAddingATrack("the text");
+  const std::string old = Old();
+  const std::string udt = Udt();
   Entries update = ReadEntries(udt);
   ASSERT_EQ(update.back().name, "sha256");
   EXPECT_EQ(update.back().data.size(), 66u);
