@@ -186,6 +186,9 @@ TEST_F(UpdateCommands, RefusalsNameTheFaultAndChangeNothing) {
     std::vector<std::string> args;
     const char* message;
   };
+  Entries withoutWelcome = ReadEntries(Demo());
+  Erase(withoutWelcome, "Text/info");
+  test::WriteArchive(folder_ / "without-welcome.dat", withoutWelcome);
   Entries unreachable = ReadEntries(Demo());
   unreachable.push_back({"Text/A/B/x\\y.zelvo", "t"});
   test::WriteArchive(folder_ / "unreachable.dat", unreachable);
@@ -197,6 +200,8 @@ TEST_F(UpdateCommands, RefusalsNameTheFaultAndChangeNothing) {
       {{"build-update", old, old, (folder_ / "u.udt").string(), "--date", "a:b"}, "must not"},
       {{"build-update", old, (folder_ / "unreachable.dat").string(), (folder_ / "u.udt").string(), "--date", "d"},
        "the name holds a backslash"},
+      {{"build-update", old, (folder_ / "without-welcome.dat").string(), (folder_ / "u.udt").string(), "--date", "d"},
+       "which an update cannot take away"},
   };
   for (const Refusal& refusal : refusals) {
     const PackRun run = RunPack(refusal.args);

@@ -80,6 +80,9 @@ class Builder {
     old_.ForEachName([&](int, std::string_view name) {
       if (name.starts_with(kRecordsPrefix) || newFolded.count(FoldCaseCp1251(name))) return;
       if (name.find_first_of("\r\n") != std::string::npos) throw PackError("an update cannot delete the entry " + Quoted(name));
+      // The check refuses an update that leaves a library without them.
+      if (EqualNoCaseCp1251(name, update::kVersionEntry) || EqualNoCaseCp1251(name, update::kRootInfoEntry))
+        throw PackError("the new library has no " + Quoted(name) + ", which an update cannot take away");
       deletions_.append(name).append("\r\n");
       ++deletionCount_;
     });
