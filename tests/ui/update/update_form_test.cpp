@@ -161,6 +161,8 @@ void UpdateFormTest::CommandLineFileIsCheckedOnceWithItsSummary() {
   QVERIFY2(log.contains("] Файл открыт...\n"), qPrintable(log));
   QVERIFY(log.contains("] Информация о файле (2024-05-01):\n" + QString(30, ' ') + "Исполнителей: 2\n"));
   QVERIFY(log.contains(QString(30, ' ') + "Текстов: 2"));
+  // The file carries no digest of its entries: it is applied as before, and the log says so.
+  QVERIFY(log.contains("] В файле обновления нет контрольной суммы: его целостность не может быть проверена"));
   QCOMPARE(form.Lbl->text(), QString("Нажмите \"Обновить\", для обновления программы"));
   QCOMPARE(form.ProgressBar->maximum(), 2 + 1 + 1 + 2);  // texts, welcome text, cover, deletions
   form.FormActivate();
@@ -214,9 +216,11 @@ void UpdateFormTest::RememberedArtistGoneLeavesTheListsEmpty() {
 }
 
 void UpdateFormTest::ClosingWhileRunningOnlyCancels() {
-  std::string deletions;
-  for (int i = 0; i < 20000; ++i) deletions += "Text/none/" + std::to_string(i) + "\r\n";
-  WriteUpdate(harness_->Folder() / "u.udt", deletions, {{"Text/Solo/Single/Two.zelvo", "two"}});
+  // Many short steps before the one that would add a track the library lacks.
+  std::vector<std::pair<std::string, std::string>> tracks;
+  for (int i = 0; i < 20000; ++i) tracks.emplace_back("Text/Many/Album/" + std::to_string(i) + ".zelvo", "t");
+  tracks.emplace_back("Text/Solo/Single/Two.zelvo", "two");
+  WriteUpdate(harness_->Folder() / "u.udt", "", tracks);
   TUpdateForm& form = OpenForm();
   form.show();
   form.UDTEd->setText(Update());
