@@ -22,7 +22,6 @@ inline constexpr std::string_view kImagesFolder = "Images";
 inline constexpr std::string_view kBigImagesFolder = "Images/Big";
 inline constexpr std::string_view kTextFolder = "Text";
 inline constexpr std::string_view kRootInfoEntry = "Text/info";
-inline constexpr std::string_view kRecordsFolder = "update";
 inline constexpr std::string_view kRecordsPrefix = "update/";
 inline constexpr std::string_view kFormatVersion = "2.1";
 // The SHA-256 digest of the update's other entries (see update_digest.h). The steps of an
