@@ -64,11 +64,57 @@ std::string ContentProblem(const TPAKFile& update, const TPAKFile& library, cons
   return {};
 }
 
+// The file cannot be read (an error of the disk, or a writer holds it): not damaged. Any
+// other fault of the archive is damage.
+CheckResult ReadFailure(const ArchiveError& error) {
+  if (error.GetKind() == ArchiveError::Kind::SystemCall || error.GetKind() == ArchiveError::Kind::InUse) {
+    CheckResult result = Refused(CheckStatus::CannotRead, error.what());
+    result.Errno = error.SystemError();
+    return result;
+  }
+  return Refused(CheckStatus::Damaged, error.what());
+}
+
+CheckResult SourceRefusal(UpdateSource source) {
+  CheckResult result;
+  result.Source = source;
+  switch (source) {
+    case UpdateSource::Regular: break;
+    case UpdateSource::Missing: result.Status = CheckStatus::FileNotFound; break;
+    case UpdateSource::Library:
+    case UpdateSource::PendingLibrary: result.Status = CheckStatus::LibraryItself; break;
+    default: result.Status = CheckStatus::NotAFile; break;
+  }
+  return result;
+}
+
+CheckResult CheckContent(const TPAKFile& updateArchive, const TPAKFile& library, const UpdateOptions& options) {
+  const std::vector<std::string> records = ListArchiveDir(library, kRecordsFolder, "file");
+  if (!updateArchive.HasEntry(kUpdateMarkEntry)) return Refused(CheckStatus::NotUpdate);
+  if (!options.AllVersionUpdate && FirstLine(updateArchive, kVersionEntry) != std::string(kFormatVersion)) {
+    return Refused(CheckStatus::WrongVersion);
+  }
+  CheckResult result;
+  result.Date = FirstLine(updateArchive, kDateEntry).value_or("");
+  if (!options.AllUpdate && std::find(records.begin(), records.end(), result.Date) != records.end()) {
+    result.Status = CheckStatus::AlreadyApplied;
+    return result;
+  }
+  if (result.Date.empty()) return Refused(CheckStatus::Damaged, "the update date is missing");
+  if (std::string problem = ContentProblem(updateArchive, library, result.Date, result.Summary); !problem.empty()) {
+    result.Status = CheckStatus::Damaged;
+    result.Detail = std::move(problem);
+  }
+  return result;
+}
+
 CheckResult CheckOpened(TPAKFile& updateArchive, const TPAKFile& library, const std::filesystem::path& file,
                         const UpdateOptions& options) {
-  const std::vector<std::string> records = ListArchiveDir(library, kRecordsFolder, "file");
   updateArchive.CloseAll();
   if (file.empty()) return Refused(CheckStatus::NoFileName);
+  if (CheckResult refusal = SourceRefusal(InspectUpdateSource(file, library.RealFileName())); !refusal.Passed()) {
+    return refusal;
+  }
   struct stat info {};
   if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return Refused(CheckStatus::FileNotFound);
   if (const int error = OpenError(file); error != 0) {
@@ -79,30 +125,9 @@ CheckResult CheckOpened(TPAKFile& updateArchive, const TPAKFile& library, const 
   if (info.st_size == 0) return Refused(CheckStatus::Damaged, "the file is empty");
   try {
     if (!updateArchive.OpenArchive(file, OpenMode::ReadOnly)) return Refused(CheckStatus::Damaged, "not an archive");
-    if (!updateArchive.HasEntry(kUpdateMarkEntry)) return Refused(CheckStatus::NotUpdate);
-    if (!options.AllVersionUpdate && FirstLine(updateArchive, kVersionEntry) != std::string(kFormatVersion)) {
-      return Refused(CheckStatus::WrongVersion);
-    }
-    CheckResult result;
-    result.Date = FirstLine(updateArchive, kDateEntry).value_or("");
-    if (!options.AllUpdate && std::find(records.begin(), records.end(), result.Date) != records.end()) {
-      result.Status = CheckStatus::AlreadyApplied;
-      return result;
-    }
-    if (result.Date.empty()) return Refused(CheckStatus::Damaged, "the update date is missing");
-    if (std::string problem = ContentProblem(updateArchive, library, result.Date, result.Summary); !problem.empty()) {
-      result.Status = CheckStatus::Damaged;
-      result.Detail = std::move(problem);
-    }
-    return result;
+    return CheckContent(updateArchive, library, options);
   } catch (const ArchiveError& error) {
-    if (error.GetKind() == ArchiveError::Kind::SystemCall || error.GetKind() == ArchiveError::Kind::InUse) {
-      // The file cannot be read (an error of the disk, or a writer holds it): not damaged.
-      CheckResult result = Refused(CheckStatus::CannotRead, error.what());
-      result.Errno = error.SystemError();
-      return result;
-    }
-    return Refused(CheckStatus::Damaged, error.what());
+    return ReadFailure(error);
   }
 }
 
@@ -112,6 +137,18 @@ CheckResult CheckUpdateFile(TPAKFile& updateArchive, const TPAKFile& library, co
                             const UpdateOptions& options) {
   CheckResult result = CheckOpened(updateArchive, library, file, options);
   // Only a file that passed stays open: a refused one must not stay locked.
+  if (!result.Passed()) updateArchive.CloseAll();
+  return result;
+}
+
+CheckResult CheckOpenUpdate(TPAKFile& updateArchive, const TPAKFile& library, const UpdateOptions& options) {
+  CheckResult result;
+  try {
+    result = updateArchive.ChangedSinceOpened() ? Refused(CheckStatus::ChangedSinceCheck)
+                                                : CheckContent(updateArchive, library, options);
+  } catch (const ArchiveError& error) {
+    result = ReadFailure(error);
+  }
   if (!result.Passed()) updateArchive.CloseAll();
   return result;
 }
