@@ -3,6 +3,8 @@
 // bytes (the applied-update record aside).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -192,10 +194,15 @@ TEST_F(UpdateCommands, RefusalsNameTheFaultAndChangeNothing) {
   Entries unreachable = ReadEntries(Demo());
   unreachable.push_back({"Text/A/B/x\\y.zelvo", "t"});
   test::WriteArchive(folder_ / "unreachable.dat", unreachable);
+  fs::create_directory(folder_ / "folder.udt");
+  ASSERT_EQ(::mkfifo((folder_ / "fifo.udt").c_str(), 0600), 0);
   const std::vector<Refusal> refusals = {
       {{"apply-update", old, (folder_ / "none.udt").string()}, "file not found"},
+      {{"apply-update", old, (folder_ / "folder.udt").string()}, "the update file is a folder, not an update"},
+      {{"apply-update", old, (folder_ / "fifo.udt").string()}, "the update file is a FIFO (named pipe), not an update"},
+      {{"apply-update", old, "/dev/null"}, "the update file is a device, not an update"},
       {{"apply-update", old, (folder_ / "empty.udt").string()}, "damaged"},
-      {{"apply-update", old, old}, "not an update"},
+      {{"apply-update", old, old}, "the update file is the library itself, not an update"},
       {{"build-update", old, old, (folder_ / "u.udt").string(), "--date", "../x"}, "must not"},
       {{"build-update", old, old, (folder_ / "u.udt").string(), "--date", "a:b"}, "must not"},
       {{"build-update", old, (folder_ / "unreachable.dat").string(), (folder_ / "u.udt").string(), "--date", "d"},
@@ -243,6 +250,73 @@ TEST_F(UpdateCommands, TheDigestFindsDamageAndItsAbsenceIsNoted) {
   EXPECT_EQ(checked.Code, 0) << checked.Err;
   EXPECT_EQ(checked.Err.find("digest"), std::string::npos) << checked.Err;
   EXPECT_NE(RunPack({"--help"}).Out.find("it is no signature"), std::string::npos);
+}
+
+TEST_F(UpdateCommands, BuildUpdateRefusesToWriteOverItsInputs) {
+  fs::copy_file(Demo(), folder_ / "old.dat");
+  Entries changed = ReadEntries(Demo());
+  changed.push_back({"Text/A/B/T.zelvo", "t"});
+  test::WriteArchive(folder_ / "new.dat", Recounted(changed));
+  fs::create_symlink(folder_ / "old.dat", folder_ / "link-to-old.udt");
+  fs::create_hard_link(folder_ / "new.dat", folder_ / "same-as-new.udt");
+  const std::string old = (folder_ / "old.dat").string();
+  const std::string fresh = (folder_ / "new.dat").string();
+  const std::string oldBytes = ReadFile(old);
+  const std::string newBytes = ReadFile(fresh);
+  for (const std::string& output : {old, fresh, (folder_ / "link-to-old.udt").string(),
+                                    (folder_ / "same-as-new.udt").string(), (folder_ / "." / "old.dat").string()}) {
+    const PackRun run = RunPack({"build-update", old, fresh, output, "--date", "2024-06-01"});
+    EXPECT_EQ(run.Code, 1) << output;
+    EXPECT_NE(run.Err.find("is the input"), std::string::npos) << output << ": " << run.Err;
+  }
+  EXPECT_EQ(ReadFile(old), oldBytes);
+  EXPECT_EQ(ReadFile(fresh), newBytes);
+  EXPECT_TRUE(fs::is_symlink(folder_ / "link-to-old.udt"));
+}
+
+// The library's own file, under any name, or the new library an application writes beside
+// it, named as the update: refused before the library is opened for writing, nothing removed.
+TEST_F(UpdateCommands, ApplyUpdateRefusesTheLibraryAndItsPendingFile) {
+  fs::copy_file(Demo(), folder_ / "old.dat");
+  const std::string old = (folder_ / "old.dat").string();
+  Entries changed = ReadEntries(Demo());
+  changed.push_back({"Text/A/B/T.zelvo", "t"});
+  test::WriteArchive(folder_ / "new.dat", Recounted(changed));
+  const std::string pending = old + ".update-pending";
+  ASSERT_EQ(RunPack({"build-update", old, (folder_ / "new.dat").string(), pending, "--date", "2024-06-01"}).Code, 0);
+  fs::create_symlink(folder_ / "old.dat", folder_ / "link.udt");
+  const std::string before = ReadFile(old);
+  const std::string update = ReadFile(pending);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {old, "the update file is the library itself"},
+      {(folder_ / "link.udt").string(), "the update file is the library itself"},
+      {pending, "the update file is the unfinished new library of an interrupted update"},
+  };
+  for (const auto& [name, message] : cases) {
+    const PackRun run = RunPack({"apply-update", old, name});
+    EXPECT_EQ(run.Code, 1) << name;
+    EXPECT_NE(run.Err.find(message), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find("in use"), std::string::npos) << run.Err;
+  }
+  EXPECT_EQ(ReadFile(old), before);
+  EXPECT_EQ(ReadFile(pending), update);
+}
+
+TEST_F(UpdateCommands, StalePendingFileIsRemovedAndSaid) {
+  fs::copy_file(Demo(), folder_ / "old.dat");
+  const std::string old = (folder_ / "old.dat").string();
+  Entries changed = ReadEntries(Demo());
+  changed.push_back({"Text/A/B/T.zelvo", "t"});
+  test::WriteArchive(folder_ / "new.dat", Recounted(changed));
+  const std::string udt = (folder_ / "u.udt").string();
+  ASSERT_EQ(RunPack({"build-update", old, (folder_ / "new.dat").string(), udt, "--date", "2024-06-01"}).Code, 0);
+  WriteFile(old + ".update-pending", std::string(4096, 'p'));  // left by a killed application
+  const PackRun run = RunPack({"apply-update", old, udt});
+  EXPECT_EQ(run.Code, 0) << run.Err;
+  EXPECT_NE(run.Err.find("removed " + old + ".update-pending, the unfinished new library of an interrupted update"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_FALSE(fs::exists(old + ".update-pending"));
 }
 
 }  // namespace

@@ -72,8 +72,32 @@ std::string ContentProblem(const TPAKFile& update, const TPAKFile& library, cons
   return {};
 }
 
-// The checks after the file opened as an archive. Throws PlanError for a damaged update.
-CheckResult CheckContents(const TPAKFile& updateArchive, const TPAKFile& library, const UpdateOptions& options) {
+// The file cannot be read (an error of the disk, or a writer holds it): not damaged. Any
+// other fault of the archive is damage.
+CheckResult ReadFailure(const ArchiveError& error) {
+  if (error.GetKind() == ArchiveError::Kind::SystemCall || error.GetKind() == ArchiveError::Kind::InUse) {
+    CheckResult result = Refused(CheckStatus::CannotRead, error.what());
+    result.Errno = error.SystemError();
+    return result;
+  }
+  return Refused(CheckStatus::Damaged, error.what());
+}
+
+CheckResult SourceRefusal(UpdateSource source) {
+  CheckResult result;
+  result.Source = source;
+  switch (source) {
+    case UpdateSource::Regular: break;
+    case UpdateSource::Missing: result.Status = CheckStatus::FileNotFound; break;
+    case UpdateSource::Library:
+    case UpdateSource::PendingLibrary: result.Status = CheckStatus::LibraryItself; break;
+    default: result.Status = CheckStatus::NotAFile; break;
+  }
+  return result;
+}
+
+// The checks of the file opened as an archive. Throws PlanError for a damaged update.
+CheckResult CheckEntries(const TPAKFile& updateArchive, const TPAKFile& library, const UpdateOptions& options) {
   if (!updateArchive.HasEntry(kUpdateMarkEntry)) return Refused(CheckStatus::NotUpdate);
   const std::int64_t libraryEntries = library.EntryCount();
   // Sizes first: nothing below reads an entry larger than its use needs.
@@ -99,10 +123,21 @@ CheckResult CheckContents(const TPAKFile& updateArchive, const TPAKFile& library
   return result;
 }
 
+CheckResult CheckContent(const TPAKFile& updateArchive, const TPAKFile& library, const UpdateOptions& options) {
+  try {
+    return CheckEntries(updateArchive, library, options);
+  } catch (const PlanError& error) {
+    return Refused(CheckStatus::Damaged, error.what());
+  }
+}
+
 CheckResult CheckOpened(TPAKFile& updateArchive, const TPAKFile& library, const std::filesystem::path& file,
                         const UpdateOptions& options) {
   updateArchive.CloseAll();
   if (file.empty()) return Refused(CheckStatus::NoFileName);
+  if (CheckResult refusal = SourceRefusal(InspectUpdateSource(file, library.RealFileName())); !refusal.Passed()) {
+    return refusal;
+  }
   struct stat info {};
   if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return Refused(CheckStatus::FileNotFound);
   if (const int error = OpenError(file); error != 0) {
@@ -113,17 +148,9 @@ CheckResult CheckOpened(TPAKFile& updateArchive, const TPAKFile& library, const 
   if (info.st_size == 0) return Refused(CheckStatus::Damaged, "the file is empty");
   try {
     if (!updateArchive.OpenArchive(file, OpenMode::ReadOnly)) return Refused(CheckStatus::Damaged, "not an archive");
-    return CheckContents(updateArchive, library, options);
-  } catch (const PlanError& error) {
-    return Refused(CheckStatus::Damaged, error.what());
+    return CheckContent(updateArchive, library, options);
   } catch (const ArchiveError& error) {
-    if (error.GetKind() == ArchiveError::Kind::SystemCall || error.GetKind() == ArchiveError::Kind::InUse) {
-      // The file cannot be read (an error of the disk, or a writer holds it): not damaged.
-      CheckResult result = Refused(CheckStatus::CannotRead, error.what());
-      result.Errno = error.SystemError();
-      return result;
-    }
-    return Refused(CheckStatus::Damaged, error.what());
+    return ReadFailure(error);
   }
 }
 
@@ -133,6 +160,18 @@ CheckResult CheckUpdateFile(TPAKFile& updateArchive, const TPAKFile& library, co
                             const UpdateOptions& options) {
   CheckResult result = CheckOpened(updateArchive, library, file, options);
   // Only a file that passed stays open: a refused one must not stay locked.
+  if (!result.Passed()) updateArchive.CloseAll();
+  return result;
+}
+
+CheckResult CheckOpenUpdate(TPAKFile& updateArchive, const TPAKFile& library, const UpdateOptions& options) {
+  CheckResult result;
+  try {
+    result = updateArchive.ChangedSinceOpened() ? Refused(CheckStatus::ChangedSinceCheck)
+                                                : CheckContent(updateArchive, library, options);
+  } catch (const ArchiveError& error) {
+    result = ReadFailure(error);
+  }
   if (!result.Passed()) updateArchive.CloseAll();
   return result;
 }

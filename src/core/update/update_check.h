@@ -6,6 +6,7 @@
 
 #include "core/library/archive/pak_file.h"
 #include "core/update/update_file.h"
+#include "core/update/update_source.h"
 
 namespace zelvo::update {
 
@@ -17,7 +18,10 @@ struct UpdateOptions {
 enum class CheckStatus {
   Passed,
   NoFileName,      // no file named
-  FileNotFound,    // no such file, or not a regular file
+  FileNotFound,    // no such file
+  NotAFile,        // a folder, a FIFO, a device...: Source says which
+  LibraryItself,   // the library's own file or the new library beside it: Source says which
+  ChangedSinceCheck,  // the open file was written into after it was checked
   CannotRead,      // the file exists but cannot be opened for reading (Errno says why)
   Damaged,         // not an archive, or an update that cannot be applied (Detail says why)
   NotUpdate,       // an archive without the entry "update"
@@ -42,6 +46,7 @@ struct CheckResult {
   // The update carries no digest of its entries, so whether it arrived whole is not known;
   // it is applied as before, and the log says so.
   bool Unverified = false;
+  UpdateSource Source = UpdateSource::Regular;  // for NotAFile and LibraryItself
   UpdateSummary Summary;
   bool Passed() const { return Status == CheckStatus::Passed; }
 };
@@ -59,5 +64,10 @@ struct CheckResult {
 // the library's directory first, changing nothing.
 CheckResult CheckUpdateFile(TPAKFile& updateArchive, const TPAKFile& library, const std::filesystem::path& file,
                             const UpdateOptions& options);
+
+// The same checks of the file already open in `updateArchive`, read through it (its name is
+// not looked at again); refused as ChangedSinceCheck when it was written into since it was
+// opened. A refused file is closed.
+CheckResult CheckOpenUpdate(TPAKFile& updateArchive, const TPAKFile& library, const UpdateOptions& options);
 
 }  // namespace zelvo::update

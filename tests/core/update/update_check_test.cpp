@@ -180,7 +180,7 @@ TEST_F(UpdateCheckTest, TheDigestRefusesADamagedFileAndItsAbsenceIsNoted) {
 TEST_F(UpdateCheckTest, MissingFilesAndNames) {
   EXPECT_EQ(CheckUpdateFile(update_, library_, "", {}).Status, CheckStatus::NoFileName);
   EXPECT_EQ(CheckUpdateFile(update_, library_, folder_ / "none.udt", {}).Status, CheckStatus::FileNotFound);
-  EXPECT_EQ(CheckUpdateFile(update_, library_, folder_.Path(), {}).Status, CheckStatus::FileNotFound);
+  EXPECT_EQ(CheckUpdateFile(update_, library_, folder_.Path(), {}).Status, CheckStatus::NotAFile);
 }
 
 TEST_F(UpdateCheckTest, SummaryCountsEveryStepOfTheProgress) {
