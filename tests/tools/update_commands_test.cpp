@@ -127,6 +127,14 @@ class UpdateCommands : public ::testing::Test {
   }
   static fs::path Demo() { return dir_->Path() / "demo.dat"; }
 
+  // old.dat: the demo library; new.dat: the same with one text added.
+  void WriteOldAndNew() {
+    Entries changed = ReadEntries(Demo());
+    changed.push_back({"Text/A/B/T.zelvo", "t"});
+    test::WriteArchive(folder_ / "new.dat", Recounted(changed));
+    fs::copy_file(Demo(), folder_ / "old.dat");
+  }
+
   TempFolder folder_;
   static TempFolder* dir_;
 };
@@ -152,10 +160,7 @@ TEST_F(UpdateCommands, ApplyingTheBuiltUpdateGivesTheNewLibrary) {
 }
 
 TEST_F(UpdateCommands, ApplyLogsAddedTextsAndRefusesTheSameUpdateTwice) {
-  Entries changed = ReadEntries(Demo());
-  changed.push_back({"Text/A/B/T.zelvo", "t"});
-  test::WriteArchive(folder_ / "new.dat", Recounted(changed));
-  fs::copy_file(Demo(), folder_ / "old.dat");
+  WriteOldAndNew();
   const std::string old = (folder_ / "old.dat").string();
   const std::string udt = (folder_ / "u.udt").string();
   ASSERT_EQ(RunPack({"build-update", old, (folder_ / "new.dat").string(), udt, "--date", "2024-06-01"}).Code, 0);
@@ -201,10 +206,7 @@ TEST_F(UpdateCommands, RefusalsNameTheFaultAndChangeNothing) {
 }
 
 TEST_F(UpdateCommands, BuildUpdateRefusesToWriteOverItsInputs) {
-  fs::copy_file(Demo(), folder_ / "old.dat");
-  Entries changed = ReadEntries(Demo());
-  changed.push_back({"Text/A/B/T.zelvo", "t"});
-  test::WriteArchive(folder_ / "new.dat", Recounted(changed));
+  WriteOldAndNew();
   fs::create_symlink(folder_ / "old.dat", folder_ / "link-to-old.udt");
   fs::create_hard_link(folder_ / "new.dat", folder_ / "same-as-new.udt");
   const std::string old = (folder_ / "old.dat").string();
@@ -225,11 +227,8 @@ TEST_F(UpdateCommands, BuildUpdateRefusesToWriteOverItsInputs) {
 // The library's own file, under any name, or the new library an application writes beside
 // it, named as the update: refused before the library is opened for writing, nothing removed.
 TEST_F(UpdateCommands, ApplyUpdateRefusesTheLibraryAndItsPendingFile) {
-  fs::copy_file(Demo(), folder_ / "old.dat");
+  WriteOldAndNew();
   const std::string old = (folder_ / "old.dat").string();
-  Entries changed = ReadEntries(Demo());
-  changed.push_back({"Text/A/B/T.zelvo", "t"});
-  test::WriteArchive(folder_ / "new.dat", Recounted(changed));
   const std::string pending = old + ".update-pending";
   ASSERT_EQ(RunPack({"build-update", old, (folder_ / "new.dat").string(), pending, "--date", "2024-06-01"}).Code, 0);
   fs::create_symlink(folder_ / "old.dat", folder_ / "link.udt");
@@ -251,11 +250,8 @@ TEST_F(UpdateCommands, ApplyUpdateRefusesTheLibraryAndItsPendingFile) {
 }
 
 TEST_F(UpdateCommands, StalePendingFileIsRemovedAndSaid) {
-  fs::copy_file(Demo(), folder_ / "old.dat");
+  WriteOldAndNew();
   const std::string old = (folder_ / "old.dat").string();
-  Entries changed = ReadEntries(Demo());
-  changed.push_back({"Text/A/B/T.zelvo", "t"});
-  test::WriteArchive(folder_ / "new.dat", Recounted(changed));
   const std::string udt = (folder_ / "u.udt").string();
   ASSERT_EQ(RunPack({"build-update", old, (folder_ / "new.dat").string(), udt, "--date", "2024-06-01"}).Code, 0);
   WriteFile(old + ".update-pending", std::string(4096, 'p'));  // left by a killed application
