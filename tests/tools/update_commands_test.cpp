@@ -132,12 +132,17 @@ class UpdateCommands : public ::testing::Test {
   // Old(): a copy of the demo library; Udt(): the update, dated 2024-06-01, that adds the
   // track Text/A/B/T.zelvo with these bytes to it.
   void BuildUpdateAddingATrack(const std::string& bytes) {
-    Entries changed = ReadEntries(Demo());
-    changed.push_back({"Text/A/B/T.zelvo", bytes});
-    test::WriteArchive(folder_ / "new.dat", Recounted(changed));
-    fs::copy_file(Demo(), Old());
+    WriteOldAndNew(bytes);
     const PackRun build = RunPack({"build-update", Old(), (folder_ / "new.dat").string(), Udt(), "--date", "2024-06-01"});
     ASSERT_EQ(build.Code, 0) << build.Err;
+  }
+
+  // old.dat: the demo library; new.dat: the same with one text (Text/A/B/T.zelvo) added.
+  void WriteOldAndNew(const std::string& trackBytes = "t") {
+    Entries changed = ReadEntries(Demo());
+    changed.push_back({"Text/A/B/T.zelvo", trackBytes});
+    test::WriteArchive(folder_ / "new.dat", Recounted(changed));
+    fs::copy_file(Demo(), folder_ / "old.dat");
   }
 
   TempFolder folder_;
@@ -253,10 +258,7 @@ TEST_F(UpdateCommands, TheDigestFindsDamageAndItsAbsenceIsNoted) {
 }
 
 TEST_F(UpdateCommands, BuildUpdateRefusesToWriteOverItsInputs) {
-  fs::copy_file(Demo(), folder_ / "old.dat");
-  Entries changed = ReadEntries(Demo());
-  changed.push_back({"Text/A/B/T.zelvo", "t"});
-  test::WriteArchive(folder_ / "new.dat", Recounted(changed));
+  WriteOldAndNew();
   fs::create_symlink(folder_ / "old.dat", folder_ / "link-to-old.udt");
   fs::create_hard_link(folder_ / "new.dat", folder_ / "same-as-new.udt");
   const std::string old = (folder_ / "old.dat").string();
@@ -277,11 +279,8 @@ TEST_F(UpdateCommands, BuildUpdateRefusesToWriteOverItsInputs) {
 // The library's own file, under any name, or the new library an application writes beside
 // it, named as the update: refused before the library is opened for writing, nothing removed.
 TEST_F(UpdateCommands, ApplyUpdateRefusesTheLibraryAndItsPendingFile) {
-  fs::copy_file(Demo(), folder_ / "old.dat");
+  WriteOldAndNew();
   const std::string old = (folder_ / "old.dat").string();
-  Entries changed = ReadEntries(Demo());
-  changed.push_back({"Text/A/B/T.zelvo", "t"});
-  test::WriteArchive(folder_ / "new.dat", Recounted(changed));
   const std::string pending = old + ".update-pending";
   ASSERT_EQ(RunPack({"build-update", old, (folder_ / "new.dat").string(), pending, "--date", "2024-06-01"}).Code, 0);
   fs::create_symlink(folder_ / "old.dat", folder_ / "link.udt");
@@ -303,11 +302,8 @@ TEST_F(UpdateCommands, ApplyUpdateRefusesTheLibraryAndItsPendingFile) {
 }
 
 TEST_F(UpdateCommands, StalePendingFileIsRemovedAndSaid) {
-  fs::copy_file(Demo(), folder_ / "old.dat");
+  WriteOldAndNew();
   const std::string old = (folder_ / "old.dat").string();
-  Entries changed = ReadEntries(Demo());
-  changed.push_back({"Text/A/B/T.zelvo", "t"});
-  test::WriteArchive(folder_ / "new.dat", Recounted(changed));
   const std::string udt = (folder_ / "u.udt").string();
   ASSERT_EQ(RunPack({"build-update", old, (folder_ / "new.dat").string(), udt, "--date", "2024-06-01"}).Code, 0);
   WriteFile(old + ".update-pending", std::string(4096, 'p'));  // left by a killed application

@@ -75,6 +75,8 @@ class UpdateFormTest : public QObject {
  private:
   TUpdateForm& OpenForm(std::optional<QString> commandLineFile = std::nullopt);
   void RunToEnd();
+  // The window shown, named an update of 20,000 deletions (of names the library lacks).
+  TUpdateForm& OpenShownOnALongUpdate();
   // Presses Enter in the file name and waits for the check on the worker to end.
   void CheckNamedFile(const QString& file);
   QString Update() const { return QString::fromStdString((harness_->Folder() / "u.udt").string()); }
@@ -111,6 +113,14 @@ void UpdateFormTest::RunToEnd() {
   form_->UpdateBTClick();
   QVERIFY(finished.count() == 1 || finished.wait(60000));
   QCOMPARE(form_->State(), TUpdateForm::RunState::Idle);
+}
+
+TUpdateForm& UpdateFormTest::OpenShownOnALongUpdate() {
+  WriteLongUpdate(harness_->Folder() / "u.udt");
+  TUpdateForm& form = OpenForm();
+  form.show();
+  form.UDTEd->setText(Update());
+  return form;
 }
 
 void UpdateFormTest::CheckNamedFile(const QString& file) {
@@ -244,10 +254,7 @@ void UpdateFormTest::RememberedArtistGoneLeavesTheListsEmpty() {
 }
 
 void UpdateFormTest::ClosingWhileRunningOnlyCancels() {
-  WriteLongUpdate(harness_->Folder() / "u.udt");
-  TUpdateForm& form = OpenForm();
-  form.show();
-  form.UDTEd->setText(Update());
+  TUpdateForm& form = OpenShownOnALongUpdate();
   QSignalSpy finished(&form, &TUpdateForm::UpdateFinished);
   form.UpdateBTClick();
   QCOMPARE(form.State(), TUpdateForm::RunState::Running);
@@ -285,10 +292,7 @@ void UpdateFormTest::UpdateFileSwitchOpensTheWindowOnceAtStart() {
 // once, its controls held while the library is read, the rest of the program told to keep
 // off the library until the check has ended.
 void UpdateFormTest::CheckRunsOffTheInterfaceThread() {
-  WriteLongUpdate(harness_->Folder() / "u.udt");
-  TUpdateForm& form = OpenForm();
-  form.show();
-  form.UDTEd->setText(Update());
+  TUpdateForm& form = OpenShownOnALongUpdate();
   QSignalSpy ended(&form, &TUpdateForm::CheckEnded);
   form.UDTEdKeyPress();
   // Nothing of the check's result can have reached the window: it comes back as an event.
