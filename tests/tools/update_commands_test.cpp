@@ -3,6 +3,8 @@
 // bytes (the applied-update record aside).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -124,6 +126,24 @@ class UpdateCommands : public ::testing::Test {
     dir_ = nullptr;
   }
   static fs::path Demo() { return dir_->Path() / "demo.dat"; }
+  std::string Old() const { return (folder_ / "old.dat").string(); }
+  std::string Udt() const { return (folder_ / "u.udt").string(); }
+
+  // Old(): a copy of the demo library; Udt(): the update, dated 2024-06-01, that adds the
+  // track Text/A/B/T.zelvo with these bytes to it.
+  void BuildUpdateAddingATrack(const std::string& bytes) {
+    WriteOldAndNew(bytes);
+    const PackRun build = RunPack({"build-update", Old(), (folder_ / "new.dat").string(), Udt(), "--date", "2024-06-01"});
+    ASSERT_EQ(build.Code, 0) << build.Err;
+  }
+
+  // old.dat: the demo library; new.dat: the same with one text (Text/A/B/T.zelvo) added.
+  void WriteOldAndNew(const std::string& trackBytes = "t") {
+    Entries changed = ReadEntries(Demo());
+    changed.push_back({"Text/A/B/T.zelvo", trackBytes});
+    test::WriteArchive(folder_ / "new.dat", Recounted(changed));
+    fs::copy_file(Demo(), folder_ / "old.dat");
+  }
 
   TempFolder folder_;
   static TempFolder* dir_;
@@ -150,13 +170,9 @@ TEST_F(UpdateCommands, ApplyingTheBuiltUpdateGivesTheNewLibrary) {
 }
 
 TEST_F(UpdateCommands, ApplyLogsAddedTextsAndRefusesTheSameUpdateTwice) {
-  Entries changed = ReadEntries(Demo());
-  changed.push_back({"Text/A/B/T.zelvo", "t"});
-  test::WriteArchive(folder_ / "new.dat", Recounted(changed));
-  fs::copy_file(Demo(), folder_ / "old.dat");
-  const std::string old = (folder_ / "old.dat").string();
-  const std::string udt = (folder_ / "u.udt").string();
-  ASSERT_EQ(RunPack({"build-update", old, (folder_ / "new.dat").string(), udt, "--date", "2024-06-01"}).Code, 0);
+  BuildUpdateAddingATrack("t");
+  const std::string old = Old();
+  const std::string udt = Udt();
   const PackRun first = RunPack({"apply-update", old, udt});
   EXPECT_NE(first.Err.find("] Added: A - T (B)"), std::string::npos) << first.Err;
   EXPECT_NE(first.Err.find("Texts: 1"), std::string::npos) << first.Err;
@@ -177,12 +193,27 @@ TEST_F(UpdateCommands, RefusalsNameTheFaultAndChangeNothing) {
     std::vector<std::string> args;
     const char* message;
   };
+  Entries withoutWelcome = ReadEntries(Demo());
+  Erase(withoutWelcome, "Text/info");
+  test::WriteArchive(folder_ / "without-welcome.dat", withoutWelcome);
+  Entries unreachable = ReadEntries(Demo());
+  unreachable.push_back({"Text/A/B/x\\y.zelvo", "t"});
+  test::WriteArchive(folder_ / "unreachable.dat", unreachable);
+  fs::create_directory(folder_ / "folder.udt");
+  ASSERT_EQ(::mkfifo((folder_ / "fifo.udt").c_str(), 0600), 0);
   const std::vector<Refusal> refusals = {
       {{"apply-update", old, (folder_ / "none.udt").string()}, "file not found"},
+      {{"apply-update", old, (folder_ / "folder.udt").string()}, "the update file is a folder, not an update"},
+      {{"apply-update", old, (folder_ / "fifo.udt").string()}, "the update file is a FIFO (named pipe), not an update"},
+      {{"apply-update", old, "/dev/null"}, "the update file is a device, not an update"},
       {{"apply-update", old, (folder_ / "empty.udt").string()}, "damaged"},
-      {{"apply-update", old, old}, "not an update"},
+      {{"apply-update", old, old}, "the update file is the library itself, not an update"},
       {{"build-update", old, old, (folder_ / "u.udt").string(), "--date", "../x"}, "must not"},
       {{"build-update", old, old, (folder_ / "u.udt").string(), "--date", "a:b"}, "must not"},
+      {{"build-update", old, (folder_ / "unreachable.dat").string(), (folder_ / "u.udt").string(), "--date", "d"},
+       "the name holds a backslash"},
+      {{"build-update", old, (folder_ / "without-welcome.dat").string(), (folder_ / "u.udt").string(), "--date", "d"},
+       "which an update cannot take away"},
   };
   for (const Refusal& refusal : refusals) {
     const PackRun run = RunPack(refusal.args);
@@ -191,6 +222,97 @@ TEST_F(UpdateCommands, RefusalsNameTheFaultAndChangeNothing) {
   }
   EXPECT_EQ(ReadFile(old), before);
   EXPECT_FALSE(fs::exists(folder_ / "u.udt"));
+}
+
+// build-update ends the update with the SHA-256 digest of its other entries: a byte
+// changed on the way is refused as damage; an update without the digest is applied as
+// before, with a note that it could not be checked.
+TEST_F(UpdateCommands, TheDigestFindsDamageAndItsAbsenceIsNoted) {
+  BuildUpdateAddingATrack("the text");
+  const std::string old = Old();
+  const std::string udt = Udt();
+  Entries update = ReadEntries(udt);
+  ASSERT_EQ(update.back().name, "sha256");
+  EXPECT_EQ(update.back().data.size(), 66u);
+  const std::string before = ReadFile(old);
+
+  std::string damaged = ReadFile(udt);
+  damaged[damaged.find("the text")] = 'T';
+  WriteFile(folder_ / "damaged.udt", damaged);
+  const PackRun refused = RunPack({"apply-update", old, (folder_ / "damaged.udt").string()});
+  EXPECT_EQ(refused.Code, 1);
+  EXPECT_NE(refused.Err.find("damaged"), std::string::npos) << refused.Err;
+  EXPECT_NE(refused.Err.find("sha256"), std::string::npos) << refused.Err;
+  EXPECT_EQ(ReadFile(old), before);
+
+  update.pop_back();
+  test::WriteArchive(folder_ / "unchecked.udt", update);
+  const PackRun unchecked = RunPack({"apply-update", old, (folder_ / "unchecked.udt").string()});
+  EXPECT_EQ(unchecked.Code, 0) << unchecked.Err;
+  EXPECT_NE(unchecked.Err.find("no SHA-256 digest"), std::string::npos) << unchecked.Err;
+
+  const PackRun checked = RunPack({"apply-update", old, udt, "--allupdate"});
+  EXPECT_EQ(checked.Code, 0) << checked.Err;
+  EXPECT_EQ(checked.Err.find("digest"), std::string::npos) << checked.Err;
+  EXPECT_NE(RunPack({"--help"}).Out.find("it is no signature"), std::string::npos);
+}
+
+TEST_F(UpdateCommands, BuildUpdateRefusesToWriteOverItsInputs) {
+  WriteOldAndNew();
+  fs::create_symlink(folder_ / "old.dat", folder_ / "link-to-old.udt");
+  fs::create_hard_link(folder_ / "new.dat", folder_ / "same-as-new.udt");
+  const std::string old = (folder_ / "old.dat").string();
+  const std::string fresh = (folder_ / "new.dat").string();
+  const std::string oldBytes = ReadFile(old);
+  const std::string newBytes = ReadFile(fresh);
+  for (const std::string& output : {old, fresh, (folder_ / "link-to-old.udt").string(),
+                                    (folder_ / "same-as-new.udt").string(), (folder_ / "." / "old.dat").string()}) {
+    const PackRun run = RunPack({"build-update", old, fresh, output, "--date", "2024-06-01"});
+    EXPECT_EQ(run.Code, 1) << output;
+    EXPECT_NE(run.Err.find("is the input"), std::string::npos) << output << ": " << run.Err;
+  }
+  EXPECT_EQ(ReadFile(old), oldBytes);
+  EXPECT_EQ(ReadFile(fresh), newBytes);
+  EXPECT_TRUE(fs::is_symlink(folder_ / "link-to-old.udt"));
+}
+
+// The library's own file, under any name, or the new library an application writes beside
+// it, named as the update: refused before the library is opened for writing, nothing removed.
+TEST_F(UpdateCommands, ApplyUpdateRefusesTheLibraryAndItsPendingFile) {
+  WriteOldAndNew();
+  const std::string old = (folder_ / "old.dat").string();
+  const std::string pending = old + ".update-pending";
+  ASSERT_EQ(RunPack({"build-update", old, (folder_ / "new.dat").string(), pending, "--date", "2024-06-01"}).Code, 0);
+  fs::create_symlink(folder_ / "old.dat", folder_ / "link.udt");
+  const std::string before = ReadFile(old);
+  const std::string update = ReadFile(pending);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {old, "the update file is the library itself"},
+      {(folder_ / "link.udt").string(), "the update file is the library itself"},
+      {pending, "the update file is the unfinished new library of an interrupted update"},
+  };
+  for (const auto& [name, message] : cases) {
+    const PackRun run = RunPack({"apply-update", old, name});
+    EXPECT_EQ(run.Code, 1) << name;
+    EXPECT_NE(run.Err.find(message), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find("in use"), std::string::npos) << run.Err;
+  }
+  EXPECT_EQ(ReadFile(old), before);
+  EXPECT_EQ(ReadFile(pending), update);
+}
+
+TEST_F(UpdateCommands, StalePendingFileIsRemovedAndSaid) {
+  WriteOldAndNew();
+  const std::string old = (folder_ / "old.dat").string();
+  const std::string udt = (folder_ / "u.udt").string();
+  ASSERT_EQ(RunPack({"build-update", old, (folder_ / "new.dat").string(), udt, "--date", "2024-06-01"}).Code, 0);
+  WriteFile(old + ".update-pending", std::string(4096, 'p'));  // left by a killed application
+  const PackRun run = RunPack({"apply-update", old, udt});
+  EXPECT_EQ(run.Code, 0) << run.Err;
+  EXPECT_NE(run.Err.find("removed " + old + ".update-pending, the unfinished new library of an interrupted update"),
+            std::string::npos)
+      << run.Err;
+  EXPECT_FALSE(fs::exists(old + ".update-pending"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/app/constants.h"
 #include "core/io/atomic_file.h"
 #include "core/library/archive/file_io.h"
+#include "core/library/archive/name_rules.h"
 #include "core/library/archive/pak_file.h"
 #include "core/library/archive/rollback_journal.h"
 #include "core/text/cp1251.h"
@@ -108,7 +109,7 @@ int ExtractCommand(const Args& args) {
   for (int i = 0; i < archive.EntryCount(); ++i) {
     const std::string name = archive.Name(i);
     if (!InFolder(name, folder)) continue;
-    if (const auto reason = UnsafeNameReason(Cp1251ToUtf8(name))) {
+    if (const auto reason = EntryNameProblem(name)) {
       std::cerr << "zelvo-pack: refused entry \"" << Cp1251ToUtf8(name) << "\": " << *reason << "\n";
       refused = true;
     }
@@ -182,9 +183,10 @@ int VerifyCommand(const Args& args) {
     throw PackError(file + ": the archive is in use by another process");
   // With the lock held no writer is at work, so a journal is one of an interrupted change:
   // the bytes as they stand are not what the next opening will see.
-  const bool pending = archive_io::FileExists(archive_io::JournalPathFor(file));
+  const std::filesystem::path journal = archive_io::JournalPathFor(archive_io::RealPathOf(file));
+  const bool pending = archive_io::FileExists(journal);
   if (pending)
-    std::cout << file << ": the rollback journal " << archive_io::JournalPathFor(file).string()
+    std::cout << file << ": the rollback journal " << journal.string()
               << " is pending: an interrupted change will be rolled back at the next opening\n";
   const ArchiveCheck check = CheckArchive(archive);
   for (const std::string& problem : check.Problems) std::cout << file << ": " << problem << "\n";

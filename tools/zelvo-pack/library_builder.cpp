@@ -9,6 +9,7 @@
 #include "command_line.h"
 #include "core/app/constants.h"
 #include "core/io/atomic_file.h"
+#include "core/library/archive/name_rules.h"
 #include "core/text/case_fold.h"
 #include "core/text/cp1251.h"
 #include "core/text/lines.h"
@@ -187,6 +188,8 @@ class LibraryBuilder {
   // Names are found without regard to case, so two names that differ only in case would
   // hide one of the entries.
   void AddEntry(std::string name, std::string data, const fs::path& from) {
+    if (const std::optional<std::string> problem = EntryNameProblem(name))
+      throw PackError(from.string() + ": entry name \"" + Cp1251ToUtf8(name) + "\" cannot be stored: " + *problem);
     if (name.size() > kMaxNameLength)
       throw PackError(from.string() + ": entry name \"" + Cp1251ToUtf8(name) + "\" is " + std::to_string(name.size()) +
                       " bytes in windows-1251, at most " + std::to_string(kMaxNameLength) + " fit");

@@ -32,11 +32,22 @@ Commands:
                                  album and track of every text found, tab-separated
   build-update OLD NEW OUT --date D [--key KEY]
                                  write an update file that turns library OLD into NEW:
-                                 deletions, covers, descriptions, lists and texts;
-                                 warns about texts that KEY does not decode
+                                 deletions, covers, descriptions, lists and texts, and
+                                 last the entry "sha256" (see below); warns about texts
+                                 that KEY does not decode
   apply-update LIBRARY UPDATE [--allupdate] [--allversionupdate]
                                  apply an update file to a library, as the program's
                                  update window does; messages and progress on stderr
+
+Entry names: build-library, build-update, extract and the update check accept only names
+that are not empty, have no empty part (no leading, trailing or doubled "/"), no part "."
+or "..", and no control character (CR and LF among them), "\" or ":".
+
+The entry "sha256" of an update holds the SHA-256 digest (64 lower-case hex digits and
+CR LF) of the update's other entries in directory order, each as its name, a zero byte,
+its length (4 bytes, little-endian) and its bytes. An update whose digest does not match
+is refused as damaged; one without it is applied as before, with a note that it could not
+be checked. A digest shows damage on the way, not who made the file: it is no signature.
 
 Entry names are given in UTF-8 and stored in windows-1251. KEY defaults to the
 program's text key. Exit codes: 0 success, 1 failure, 2 wrong usage.

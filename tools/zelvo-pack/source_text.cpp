@@ -71,13 +71,8 @@ Lines ReadSourceLines(const std::filesystem::path& file) {
 
 std::string SourceNameToCp1251(std::string_view utf8Name, const std::filesystem::path& file) {
   const std::string prefix = file.string() + ": name ";
-  if (utf8Name.empty()) throw PackError(prefix + "is empty");
   if (const std::string misfit = FirstMisfit(utf8Name); !misfit.empty())
     throw PackError(prefix + "holds " + misfit + ", which does not fit windows-1251");
-  for (const char c : utf8Name) {
-    if (c == '\\') throw PackError(prefix + "holds a backslash");
-    if (static_cast<unsigned char>(c) < 0x20) throw PackError(prefix + "holds a control character");
-  }
   return Utf8ToCp1251(utf8Name);
 }
 

@@ -15,8 +15,8 @@ namespace zelvo::pack {
 Lines ReadSourceLines(const std::filesystem::path& file);
 
 // A file or folder name in windows-1251, for use as a part of an entry name. Throws
-// PackError naming `file` for a character outside windows-1251, a backslash, a control
-// character or an empty name.
+// PackError naming `file` for a character outside windows-1251; the entry-name rules are
+// checked on the whole name the part goes into.
 std::string SourceNameToCp1251(std::string_view utf8Name, const std::filesystem::path& file);
 
 // The first character of a UTF-8 text that windows-1251 cannot hold (or the first byte of

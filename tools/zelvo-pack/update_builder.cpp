@@ -5,9 +5,11 @@
 
 #include "archive_image.h"
 #include "command_line.h"
+#include "core/library/archive/name_rules.h"
 #include "core/library/catalogue/library_tree.h"
 #include "core/text/case_fold.h"
 #include "core/text/cp1251.h"
+#include "core/update/update_digest.h"
 #include "core/update/update_file.h"
 #include "track_encoding.h"
 
@@ -44,9 +46,6 @@ EntryKind KindOf(std::string_view name) {
     return EntryKind::Unsupported;
   }
   if (parts[0] != "Text") return EntryKind::Unsupported;
-  for (const std::string_view part : parts) {
-    if (part.empty()) return EntryKind::Unsupported;
-  }
   if (parts.size() == 2 && parts[1] == "info") return EntryKind::Other;
   if (parts.size() == 3 && (parts[2] == "info" || parts[2] == "zelvo_img")) return EntryKind::Other;
   if (parts.size() == 4 && (parts[3] == "info" || parts[3] == "list")) return EntryKind::AlbumDescription;
@@ -81,6 +80,9 @@ class Builder {
     old_.ForEachName([&](int, std::string_view name) {
       if (name.starts_with(kRecordsPrefix) || newFolded.count(FoldCaseCp1251(name))) return;
       if (name.find_first_of("\r\n") != std::string::npos) throw PackError("an update cannot delete the entry " + Quoted(name));
+      // The check refuses an update that leaves a library without them.
+      if (EqualNoCaseCp1251(name, update::kVersionEntry) || EqualNoCaseCp1251(name, update::kRootInfoEntry))
+        throw PackError("the new library has no " + Quoted(name) + ", which an update cannot take away");
       deletions_.append(name).append("\r\n");
       ++deletionCount_;
     });
@@ -117,12 +119,19 @@ class Builder {
       texts += tree.TextCount(artist);
     }
     ArchiveImage image;
-    image.Add(update::kUpdateMarkEntry, "");
-    image.Add(update::kVersionEntry, std::string(update::kFormatVersion) + "\r\n");
-    image.Add(update::kDateEntry, date + "\r\n");
-    image.Add(update::kScoreEntry, update::ScoreText(static_cast<int>(tree.Artists().size()), albums, texts));
-    image.Add(update::kDeleteEntry, deletions_);
-    for (const auto& [name, bytes] : carried_) image.Add(name, bytes);
+    update::EntryDigest digest;
+    const auto add = [&](std::string_view name, std::string_view bytes) {
+      image.Add(name, bytes);
+      digest.Add(name, bytes);
+    };
+    add(update::kUpdateMarkEntry, "");
+    add(update::kVersionEntry, std::string(update::kFormatVersion) + "\r\n");
+    add(update::kDateEntry, date + "\r\n");
+    add(update::kScoreEntry, update::ScoreText(static_cast<int>(tree.Artists().size()), albums, texts));
+    add(update::kDeleteEntry, deletions_);
+    for (const auto& [name, bytes] : carried_) add(name, bytes);
+    // Last, so that the digest covers every entry before it.
+    image.Add(update::kDigestEntry, digest.EntryText());
     return image.Bytes();
   }
 
@@ -130,7 +139,11 @@ class Builder {
   int CarriedCount() const { return static_cast<int>(carried_.size()); }
 
  private:
+  // The check of an update refuses a name that breaks the entry-name rules: such an update
+  // is not made.
   void Carry(const std::string& name, const std::string& bytes, EntryKind kind) {
+    if (const std::optional<std::string> problem = EntryNameProblem(name))
+      throw PackError("an update cannot carry the entry " + Quoted(name) + ": " + *problem);
     if (kind == EntryKind::AlbumDescription) describedAlbums_.insert(AlbumOf(name));
     if (kind == EntryKind::Track) albumsWithTracks_.insert(AlbumOf(name));
     carried_.emplace_back(name, bytes);

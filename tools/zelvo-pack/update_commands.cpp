@@ -9,6 +9,7 @@
 #include "commands.h"
 #include "core/app/constants.h"
 #include "core/io/atomic_file.h"
+#include "core/library/archive/file_io.h"
 #include "core/text/cp1251.h"
 #include "core/update/apply_update.h"
 #include "open_archive.h"
@@ -30,12 +31,32 @@ std::string TimePrefix() {
 
 void Log(const std::string& line) { std::cerr << TimePrefix() << line << "\n"; }
 
+// What a name given as the update file stands for, when it cannot be one.
+std::string SourceText(update::UpdateSource source) {
+  using update::UpdateSource;
+  switch (source) {
+    case UpdateSource::Folder: return "a folder";
+    case UpdateSource::Fifo: return "a FIFO (named pipe)";
+    case UpdateSource::Device: return "a device";
+    case UpdateSource::Socket: return "a socket";
+    case UpdateSource::Library: return "the library itself";
+    case UpdateSource::PendingLibrary: return "the unfinished new library of an interrupted update";
+    case UpdateSource::Regular:
+    case UpdateSource::Missing:
+    case UpdateSource::OtherKind: break;
+  }
+  return "not a regular file";
+}
+
 std::string CheckMessage(const update::CheckResult& check) {
   using update::CheckStatus;
   switch (check.Status) {
     case CheckStatus::Passed: return {};
     case CheckStatus::NoFileName: return "Error: choose an update file";
     case CheckStatus::FileNotFound: return "Error: file not found";
+    case CheckStatus::NotAFile:
+    case CheckStatus::LibraryItself: return "Error: the update file is " + SourceText(check.Source) + ", not an update";
+    case CheckStatus::ChangedSinceCheck: return "Error: the update file was changed after it was checked";
     case CheckStatus::CannotRead: return std::string("Error: the file cannot be read: ") + std::strerror(check.Errno);
     case CheckStatus::Damaged: return "Error: the file is damaged or not in the right format (" + check.Detail + ")";
     case CheckStatus::NotUpdate: return "Error: the file is not an update!";
@@ -87,6 +108,32 @@ void LogSummary(const update::CheckResult& check) {
   std::cerr << indent << "Artists: " << check.Summary.Counts.Artists << "\n"
             << indent << "Albums: " << check.Summary.Counts.Albums << "\n"
             << indent << "Texts: " << check.Summary.Counts.Texts << "\n";
+  if (check.Unverified) Log("The update carries no SHA-256 digest: whether it arrived whole could not be checked.");
+}
+
+// Writing the update over one of the libraries it is made from would replace that library.
+void RefuseOutputOverInput(const fs::path& output, const std::vector<fs::path>& inputs) {
+  const std::optional<archive_io::FileIdentity> written = archive_io::IdentityOf(output);
+  if (!written) return;
+  for (const fs::path& input : inputs) {
+    const std::optional<archive_io::FileIdentity> read = archive_io::IdentityOf(input);
+    if (read && read->SameFile(*written)) {
+      throw PackError("build-update: the output " + output.string() + " is the input " + input.string() +
+                      "; it would be overwritten. Name another output file");
+    }
+  }
+}
+
+// Refuses a name that cannot be an update before the library is opened for writing: the
+// opening removes a left-over new library, which may be the very file named.
+void RefuseWrongSource(const fs::path& update, const fs::path& library) {
+  update::CheckResult source;
+  source.Source = update::InspectUpdateSource(update, library);
+  using update::UpdateSource;
+  if (source.Source == UpdateSource::Regular || source.Source == UpdateSource::Missing) return;
+  const bool libraryItself = source.Source == UpdateSource::Library || source.Source == UpdateSource::PendingLibrary;
+  source.Status = libraryItself ? update::CheckStatus::LibraryItself : update::CheckStatus::NotAFile;
+  throw PackError(CheckMessage(source));
 }
 
 }  // namespace
@@ -100,9 +147,11 @@ int BuildUpdateCommand(const Args& args) {
   TPAKFile newLibrary;
   OpenOrFail(oldLibrary, parsed.Positional(0), OpenMode::ReadOnly);
   OpenOrFail(newLibrary, parsed.Positional(1), OpenMode::ReadOnly);
+  RefuseOutputOverInput(parsed.Positional(2), {parsed.Positional(0), parsed.Positional(1)});
   const BuiltUpdate built = BuildUpdate(oldLibrary, newLibrary, Utf8ToCp1251(*date),
                                         parsed.Value("--key").value_or(std::string(kDefaultTextKey)));
   for (const std::string& warning : built.Warnings) std::cerr << "build-update: warning: " << warning << "\n";
+  RefuseOutputOverInput(parsed.Positional(2), {parsed.Positional(0), parsed.Positional(1)});  // it may have appeared meanwhile
   WriteFileAtomically(parsed.Positional(2), built.Bytes);
   std::cerr << "build-update: " << parsed.Positional(2) << ": " << built.Deletions << " deletions, " << built.Carried
             << " entries carried, " << built.Bytes.size() << " bytes\n";
@@ -112,6 +161,7 @@ int BuildUpdateCommand(const Args& args) {
 int ApplyUpdateCommand(const Args& args) {
   const ParsedArgs parsed(args, {{}, {"--allupdate", "--allversionupdate"}}, 2, 2);
   const update::UpdateOptions options{parsed.Flag("--allupdate"), parsed.Flag("--allversionupdate")};
+  RefuseWrongSource(parsed.Positional(1), parsed.Positional(0));
   TPAKFile library;
   OpenOrFail(library, parsed.Positional(0), OpenMode::ReadWrite);
   TPAKFile updateArchive;

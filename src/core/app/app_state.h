@@ -62,6 +62,9 @@ struct AppState {
   InfoAlbumTP AlbumInfo;
 
   TPAKFile PakFile;
+  // The update window's worker reads or replaces PakFile: nothing else may touch it until
+  // this is false again. Set and cleared on the interface thread.
+  bool UpdateRunning = false;
   std::string DataFileName;
   bool LibraryOpen = false;
   SortedTextList HiddenArtists;

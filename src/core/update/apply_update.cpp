@@ -22,20 +22,26 @@ ApplyResult FailedWith(const ArchiveError& error, const std::string& text) {
   return result;
 }
 
-// The file the new library replaces: through a symbolic link, the file it points to.
-fs::path ReplacedFile(const fs::path& library) {
-  std::error_code error;
-  const fs::path resolved = fs::canonical(library, error);
-  return error ? library : resolved;
+// The message of a failure that left the library as it was, said once.
+std::string Unchanged(std::string text) {
+  constexpr std::string_view kUnchanged = "The library is unchanged.";
+  if (text.ends_with(kUnchanged)) return text;
+  while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
+  return text + ". " + std::string(kUnchanged);
 }
 
-// Opens the library object on the new file. The new file's exclusive lock is given up
-// only now, for the shared one the object takes.
+// Opens the library object on the new file, by the name it was opened with, and makes sure
+// that the name still stands for that file. The new file's exclusive lock is given up only
+// now, for the shared one the object takes.
 void Reopen(TPAKFile& library, const fs::path& path, archive_io::PosixFile& newFile, ApplyResult& result) {
   if (newFile.IsOpen()) newFile.TryLockShared();
   library.CloseAll();
   try {
     if (!library.OpenArchive(path, OpenMode::ReadWrite)) throw ArchiveError(ArchiveError::Kind::Damaged, "the new library is not recognised");
+    if (newFile.IsOpen() && !library.ActiveFile().Identity().SameFile(newFile.Identity())) {
+      library.CloseAll();
+      throw ArchiveError(ArchiveError::Kind::InUse, "its name stands for another file now");
+    }
   } catch (const ArchiveError& error) {
     result.Status = ApplyStatus::Failed;
     result.Error = std::string("The library was updated but cannot be opened again: ") + error.what();
@@ -51,7 +57,8 @@ void Reopen(TPAKFile& library, const fs::path& path, archive_io::PosixFile& newF
 ApplyResult ApplyUpdate(TPAKFile& library, TPAKFile& updateArchive, const fs::path& updateFile,
                         const UpdateOptions& options, const ApplyCallbacks& callbacks) {
   ApplyResult result;
-  result.Check = CheckUpdateFile(updateArchive, library, updateFile, options);
+  result.Check = updateArchive.IsOpen() ? CheckOpenUpdate(updateArchive, library, options)
+                                        : CheckUpdateFile(updateArchive, library, updateFile, options);
   if (!result.Check.Passed()) {
     result.Status = ApplyStatus::Refused;
     return result;
@@ -62,17 +69,16 @@ ApplyResult ApplyUpdate(TPAKFile& library, TPAKFile& updateArchive, const fs::pa
     // No other process reads or changes the library from the plan until the new file has
     // taken its place.
     const TPAKFile::ExclusiveChange exclusive = library.LockForChange();
-    LibraryLayout layout = ReadLibraryLayout(libraryPath);
+    LibraryLayout layout = ReadLibraryLayout(library);
     LibraryPlan plan(std::move(layout.Entries));
     const bool completed = WalkUpdate(updateArchive, plan, callbacks.Steps) == WalkEnd::Completed;
     FinishPlan(plan, result.Check.Date, completed);
     result.Status = completed ? ApplyStatus::Completed : ApplyStatus::Cancelled;
     if (callbacks.OnWriting) callbacks.OnWriting(!completed);
-    newFile = WriteAndReplace(layout.Header, plan.Result(),
-                              {ReplacedFile(libraryPath), updateArchive.ArchiveFileName(), &plan.MemoryPieces()},
+    newFile = WriteAndReplace(layout.Header, plan.Result(), {&library, &updateArchive, &plan.MemoryPieces()},
                               callbacks.OnWriteProgress);
   } catch (const NoSpaceError& error) {
-    result = FailedWith(error, error.what());
+    result = FailedWith(error, Unchanged(error.what()));
     result.NoSpace = true;
     result.SpaceNeeded = error.Needed;
     result.SpaceAvailable = error.Available;
@@ -80,10 +86,16 @@ ApplyResult ApplyUpdate(TPAKFile& library, TPAKFile& updateArchive, const fs::pa
     result = FailedWith(error, std::string("The library was updated, but the change may not survive a power loss: ") +
                                    error.what());
     result.LibraryReplaced = true;
+  } catch (const UpdateChangedError& error) {
+    result = FailedWith(error, Unchanged(error.what()));
+    result.UpdateChanged = true;
+  } catch (const ForeignOwnerError& error) {
+    result = FailedWith(error, Unchanged(error.what()));
+    result.ForeignOwner = true;
   } catch (const PlanError& error) {
-    result = FailedWith(std::string("The update cannot be applied: ") + error.what() + ". The library is unchanged.");
+    result = FailedWith(Unchanged(std::string("The update cannot be applied: ") + error.what()));
   } catch (const ArchiveError& error) {
-    result = FailedWith(error, std::string(error.what()) + ". The library is unchanged.");
+    result = FailedWith(error, Unchanged(error.what()));
   }
   updateArchive.CloseAll();
   if (result.Status != ApplyStatus::Failed || result.LibraryReplaced) Reopen(library, libraryPath, newFile, result);

@@ -37,6 +37,8 @@ struct ApplyResult {
   bool InUse = false;    // another process has the library open
   int SystemError = 0;   // errno of the failed call, when one failed
   bool NoSpace = false;
+  bool UpdateChanged = false;  // the update file was written into after it was checked
+  bool ForeignOwner = false;   // the library's owner or group could not be kept
   std::int64_t SpaceNeeded = 0;
   std::int64_t SpaceAvailable = 0;
   // Failed after the new library was put in place (its folder could not be synced, or it
@@ -46,7 +48,10 @@ struct ApplyResult {
 };
 
 // `library` is the library archive, open for reading and writing; `updateArchive` the
-// update window's own archive object, closed at the end.
+// update window's own archive object, closed at the end. When it is open (on the file the
+// caller checked), that file is checked again and applied as it is, never opened again by
+// name: a file renamed over its name meanwhile changes nothing, and one written into is
+// refused. When it is closed, `updateFile` is opened in it and checked.
 ApplyResult ApplyUpdate(TPAKFile& library, TPAKFile& updateArchive, const std::filesystem::path& updateFile,
                         const UpdateOptions& options, const ApplyCallbacks& callbacks);
 

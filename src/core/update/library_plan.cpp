@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "core/library/archive/archive_format.h"
+#include "core/library/archive/name_rules.h"
 #include "core/text/case_fold.h"
 #include "core/text/cp1251.h"
 
 namespace zelvo::update {
 
 LibraryPlan::LibraryPlan(std::vector<PlannedEntry> libraryEntries)
-    : entries_(std::move(libraryEntries)), present_(entries_.size(), true) {
+    : entries_(std::move(libraryEntries)), libraryEntryCount_(entries_.size()), present_(entries_.size(), true) {
   byName_.reserve(entries_.size());
   for (std::size_t i = 0; i < entries_.size(); ++i) byName_[FoldCaseCp1251(entries_[i].Name)].push_back(i);
 }
@@ -32,10 +33,13 @@ bool LibraryPlan::Delete(std::string_view name) {
 
 void LibraryPlan::Add(std::string_view fileName, std::string_view folderPrefix, const DataRef& data) {
   std::string name(folderPrefix);
-  name += archive_format::FileNamePart(fileName);
-  if (name.size() > archive_format::kMaxNameLength || name.find('\0') != std::string::npos) {
+  name += fileName;
+  if (const std::optional<std::string> problem = EntryNameProblem(name)) {
+    throw PlanError("the entry name \"" + Cp1251ToUtf8(name) + "\" is refused: " + *problem);
+  }
+  if (name.size() > archive_format::kMaxNameLength) {
     throw PlanError("the entry name \"" + Cp1251ToUtf8(name) + "\" does not fit an archive record (at most " +
-                    std::to_string(archive_format::kMaxNameLength) + " bytes, no zero byte)");
+                    std::to_string(archive_format::kMaxNameLength) + " bytes)");
   }
   byName_[FoldCaseCp1251(name)].push_back(entries_.size());
   entries_.push_back({std::move(name), {}, data});

@@ -14,8 +14,9 @@
 
 namespace zelvo::update {
 
-// An update that cannot be applied: an entry it names is missing, or a name it would
-// create does not fit an archive record. Found before anything is written.
+// An update that cannot be applied: an entry it names is missing, a name it would create
+// breaks the entry-name rules or does not fit an archive record, a control entry is too
+// large, or the library it would leave would not open. Found before anything is written.
 class PlanError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -48,8 +49,9 @@ class LibraryPlan {
   const DataRef* Find(std::string_view name) const;
   // Removes the first entry of that name; false when there is none.
   bool Delete(std::string_view name);
-  // Appends an entry named folderPrefix + the text of fileName after its last backslash or
-  // colon. Throws PlanError for a name over 119 bytes or holding a zero byte.
+  // Appends an entry named folderPrefix + fileName. Throws PlanError for a name that breaks
+  // the entry-name rules (so the archive's cut after a backslash or colon never applies) or
+  // is over 119 bytes.
   void Add(std::string_view fileName, std::string_view folderPrefix, const DataRef& data);
   // Keeps the bytes for an entry to be added; the reference points at them.
   DataRef KeepInMemory(std::string bytes);
@@ -58,9 +60,12 @@ class LibraryPlan {
   std::vector<const PlannedEntry*> Result() const;
   std::vector<std::string> Names() const;
   const std::vector<std::string>& MemoryPieces() const { return memory_; }
+  // The number of entries the plan started from.
+  std::size_t LibraryEntryCount() const { return libraryEntryCount_; }
 
  private:
   std::vector<PlannedEntry> entries_;
+  std::size_t libraryEntryCount_ = 0;
   std::vector<bool> present_;
   // Case-folded name -> positions of the present entries of that name, ascending.
   std::unordered_map<std::string, std::vector<std::size_t>> byName_;

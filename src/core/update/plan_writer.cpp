@@ -1,11 +1,16 @@
 #include "core/update/plan_writer.h"
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "core/library/archive/archive_format.h"
+#include "core/library/archive/pending_file.h"
+#include "core/update/size_text.h"
 
 namespace zelvo::update {
 namespace fs = std::filesystem;
@@ -17,7 +22,12 @@ namespace {
 
 constexpr std::size_t kPieceSize = std::size_t{4} << 20;
 
-std::string Megabytes(std::int64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
+std::string NoSpaceText(std::int64_t needed, std::int64_t available) {
+  const DistinctSizes sizes = TellApart(needed, available);
+  const std::string unit = UnitName(sizes.Unit);
+  return "Not enough free space for the updated library: " + sizes.First + " " + unit + " needed, " + sizes.Second +
+         " " + unit + " free";
+}
 
 std::int64_t FreeSpaceOf(const fs::path& folder) {
   struct statvfs info {};
@@ -78,11 +88,45 @@ std::int64_t ResultSize(const std::vector<const PlannedEntry*>& entries) {
   return size;
 }
 
+// The new library gets the old one's owner and group, then its permissions (a change of
+// owner may clear some). A process that may not give files away (not root) is refused
+// before anything is written: the library would change hands.
+void TakeOwnerAndMode(PosixFile& out, const PosixFile& library) {
+  struct stat old {};
+  struct stat created {};
+  if (::fstat(library.Descriptor(), &old) != 0 || ::fstat(out.Descriptor(), &created) != 0) {
+    const int error = errno;
+    throw ArchiveError(ArchiveError::Kind::SystemCall,
+                       "Cannot examine \"" + library.Path().string() + "\": " + std::strerror(error), error);
+  }
+  if ((old.st_uid != created.st_uid || old.st_gid != created.st_gid) &&
+      ::fchown(out.Descriptor(), old.st_uid, old.st_gid) != 0) {
+    const int error = errno;
+    throw ForeignOwnerError(ArchiveError::Kind::Refused,
+                            "The library \"" + library.Path().string() + "\" belongs to user " + std::to_string(old.st_uid) +
+                           ", group " + std::to_string(old.st_gid) +
+                           ", and the updated library cannot be given to them (" + std::strerror(error) +
+                           "); apply the update as that user or as root",
+                       error);
+  }
+  if (::fchmod(out.Descriptor(), old.st_mode & 07777) != 0) {
+    const int error = errno;
+    throw ArchiveError(ArchiveError::Kind::SystemCall,
+                       "Cannot set the permissions of \"" + out.Path().string() + "\": " + std::strerror(error), error);
+  }
+}
+
+// The update is read through the file that was checked; bytes written into it since would
+// make the new library a mix of two files.
+void RequireUnchanged(const TPAKFile* update) {
+  if (update && update->ChangedSinceOpened()) throw UpdateChangedError(update->ActiveFile().Path());
+}
+
 void WriteResult(PosixFile& out, const std::string& libraryHeader, const std::vector<const PlannedEntry*>& entries,
                  const PlanSources& sources, std::int64_t total,
                  const std::function<void(std::int64_t, std::int64_t)>& onProgress) {
-  const PosixFile library(sources.Library, PosixFile::Access::Read);
-  const PosixFile update = sources.Update.empty() ? PosixFile() : PosixFile(sources.Update, PosixFile::Access::Read);
+  const PosixFile& library = sources.Library->ActiveFile();
+  const PosixFile* update = sources.Update ? &sources.Update->ActiveFile() : nullptr;
   PieceWriter writer(out, total, onProgress);
   std::string header = libraryHeader;
   const std::int64_t directoryLength = static_cast<std::int64_t>(entries.size()) * kRecordSize;
@@ -93,7 +137,10 @@ void WriteResult(PosixFile& out, const std::string& libraryHeader, const std::ve
     const DataRef& data = entry->Data;
     switch (data.Source) {
       case DataSource::Library: writer.Copy(library, data.Offset, data.Length); break;
-      case DataSource::Update: writer.Copy(update, data.Offset, data.Length); break;
+      case DataSource::Update:
+        if (!update) throw ArchiveError(ArchiveError::Kind::Refused, "The plan names an update file but none is open");
+        writer.Copy(*update, data.Offset, data.Length);
+        break;
       case DataSource::Memory: writer.Append(sources.Memory->at(static_cast<std::size_t>(data.Offset))); break;
     }
   }
@@ -112,14 +159,15 @@ void WriteResult(PosixFile& out, const std::string& libraryHeader, const std::ve
 }  // namespace
 
 NoSpaceError::NoSpaceError(std::int64_t needed, std::int64_t available)
-    : ArchiveError(Kind::SystemCall, "Not enough free space for the updated library: " + Megabytes(needed) + " needed, " +
-                   Megabytes(available) + " free. The library is unchanged.",
-                   ENOSPC),
-      Needed(needed),
-      Available(available) {}
+    : ArchiveError(Kind::SystemCall, NoSpaceText(needed, available), ENOSPC), Needed(needed), Available(available) {}
 
-LibraryLayout ReadLibraryLayout(const fs::path& library) {
-  const PosixFile file(library, PosixFile::Access::Read);
+UpdateChangedError::UpdateChangedError(const fs::path& update)
+    : ArchiveError(Kind::Refused, "The update file \"" + update.string() +
+                                      "\" was changed by another process after it was checked") {}
+
+LibraryLayout ReadLibraryLayout(const TPAKFile& archive) {
+  const PosixFile& file = archive.ActiveFile();
+  const fs::path& library = file.Path();
   const std::int64_t size = file.Size();
   if (size < kHeaderSize) throw ArchiveError(ArchiveError::Kind::Damaged, "The library \"" + library.string() + "\" is too short");
   LibraryLayout layout;
@@ -147,38 +195,38 @@ LibraryLayout ReadLibraryLayout(const fs::path& library) {
   return layout;
 }
 
-fs::path PendingFileFor(const fs::path& library) {
-  fs::path pending = library;
-  pending += ".update-pending";
-  return pending;
-}
-
 PosixFile WriteAndReplace(const std::string& header, const std::vector<const PlannedEntry*>& entries,
                           const PlanSources& sources,
                           const std::function<void(std::int64_t, std::int64_t)>& onProgress) {
-  const fs::path& target = sources.Library;
-  const fs::path pending = PendingFileFor(target);
+  const PosixFile& library = sources.Library->ActiveFile();
+  const fs::path& target = library.Path();
+  const fs::path pending = archive_io::PendingPathFor(target);
   // A file left by an interrupted application is ours; it must not count as used space.
   archive_io::RemoveFile(pending);
   const std::int64_t total = ResultSize(entries);
-  if (total > INT32_MAX) throw ArchiveError(ArchiveError::Kind::Refused, "The updated library would grow past 2 GB. The library is unchanged.");
+  if (total > INT32_MAX) throw ArchiveError(ArchiveError::Kind::Refused, "The updated library would grow past 2 GB");
   if (const std::int64_t available = FreeSpaceOf(FolderOf(target)); available < total) {
     throw NoSpaceError(total, available);
   }
   PosixFile out(pending, PosixFile::Access::CreateTruncate);
   try {
     out.TryLockExclusive();
-    std::error_code ignored;
-    fs::permissions(pending, fs::status(target).permissions(), ignored);
+    TakeOwnerAndMode(out, library);
+    RequireUnchanged(sources.Update);
     WriteResult(out, header, entries, sources, total, onProgress);
     out.Sync();
+    RequireUnchanged(sources.Update);
+    if (!library.StillAtItsPath()) {
+      throw ArchiveError(ArchiveError::Kind::InUse,
+                         "The library \"" + target.string() + "\" was replaced by another process meanwhile");
+    }
     archive_io::RenameFile(pending, target);
   } catch (const ArchiveError&) {
     out.Close();
     try {
       archive_io::RemoveFile(pending);
     } catch (const ArchiveError&) {
-      // Left for the next application to remove; the library itself is untouched.
+      // Left for the next opening of the library to remove; the library itself is untouched.
     }
     throw;
   }

@@ -23,6 +23,20 @@ class NoSpaceError : public ArchiveError {
   std::int64_t Available;
 };
 
+// The update file was written into by another process after it was checked: what was
+// checked is no longer what would be copied. Nothing is put in place.
+class UpdateChangedError : public ArchiveError {
+ public:
+  explicit UpdateChangedError(const std::filesystem::path& update);
+};
+
+// The library belongs to another user or group, and this process may not give the new
+// library to them (only root may): it would change hands. Nothing written.
+class ForeignOwnerError : public ArchiveError {
+ public:
+  using ArchiveError::ArchiveError;
+};
+
 // The new library is in place, but its folder could not be synced: a power loss now could
 // still bring back the old one.
 class NotDurableError : public ArchiveError {
@@ -30,9 +44,11 @@ class NotDurableError : public ArchiveError {
   using ArchiveError::ArchiveError;
 };
 
+// Where the planned entries' bytes are read: the library (locked exclusively) and the update
+// file that was checked, each through the file it has open, never opened again by name.
 struct PlanSources {
-  std::filesystem::path Library;
-  std::filesystem::path Update;
+  const TPAKFile* Library = nullptr;
+  const TPAKFile* Update = nullptr;  // none: no entry comes from an update
   const std::vector<std::string>* Memory = nullptr;
 };
 
@@ -42,14 +58,16 @@ struct LibraryLayout {
   std::string Header;
   std::vector<PlannedEntry> Entries;
 };
-LibraryLayout ReadLibraryLayout(const std::filesystem::path& library);
+LibraryLayout ReadLibraryLayout(const TPAKFile& library);
 
-// The file beside the library that the new library is written to before the rename.
-std::filesystem::path PendingFileFor(const std::filesystem::path& library);
-
-// Writes the header (its directory fields set anew) and the entries, and puts the new library in place of sources.Library. Returns the new file, still
-// open and locked exclusively, so that nobody takes it before its new owner opens it.
-// Throws NoSpaceError or ArchiveError with the library untouched, or NotDurableError.
+// Writes the header (its directory fields set anew) and the entries into a new file beside
+// the library's real file, gives it the library's owner, group and permissions, and renames
+// it over the library. Returns the new file, still open and locked exclusively, so that
+// nobody takes it before its new owner opens it. Refused before anything is written when
+// the new file cannot get the library's owner and group (the process may not give files
+// away); refused before the rename when the update file was written into meanwhile
+// (UpdateChangedError) or the library's name stands for another file now. Throws
+// NoSpaceError or ArchiveError with the library untouched, or NotDurableError.
 archive_io::PosixFile WriteAndReplace(const std::string& header, const std::vector<const PlannedEntry*>& entries,
                                       const PlanSources& sources,
                                       const std::function<void(std::int64_t, std::int64_t)>& onProgress);

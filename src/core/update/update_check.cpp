@@ -4,10 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "core/update/library_plan.h"
+#include "core/update/planned_library.h"
+#include "core/update/update_digest.h"
 #include "core/update/update_walk.h"
 
 namespace zelvo::update {
@@ -28,9 +29,12 @@ int OpenError(const std::filesystem::path& file) {
   return 0;
 }
 
-// Runs the steps over the library's names, so that an update that would fail half way is
-// refused before anything changes.
-void TryPlan(const TPAKFile& update, const TPAKFile& library) {
+// Runs the steps over the library's names, so that an update that would fail half way, or
+// leave a library that does not open, is refused before anything changes. An application
+// may be cancelled at any check point and then keeps the steps done so far, so the library
+// must stay usable at each of them, not only at the end. The end adds the applied-update
+// record, so a date that cannot name one is refused here too.
+void TryPlan(const TPAKFile& update, const TPAKFile& library, const std::string& date) {
   std::vector<PlannedEntry> entries;
   entries.reserve(static_cast<std::size_t>(library.EntryCount()));
   for (int i = 0; i < library.EntryCount(); ++i) {
@@ -38,37 +42,102 @@ void TryPlan(const TPAKFile& update, const TPAKFile& library) {
     entries.push_back({record.Name, {}, {DataSource::Library, record.Offset, record.Length}});
   }
   LibraryPlan plan(std::move(entries));
-  WalkUpdate(update, plan, {});
+  PlannedLibraryCheck usable(library, update);
+  WalkCallbacks callbacks;
+  callbacks.CancelRequested = [&] {
+    usable.Require(plan, false);
+    return false;
+  };
+  WalkUpdate(update, plan, callbacks);
+  FinishPlan(plan, date, true);
+  usable.Require(plan, true);
 }
 
 std::string ContentProblem(const TPAKFile& update, const TPAKFile& library, const std::string& date,
                            UpdateSummary& summary) {
   if (!IsAcceptableDate(date)) return "the update date holds a character that a name must not hold";
-  const std::optional<Lines> score = EntryLines(update, kScoreEntry);
+  const std::int64_t libraryEntries = library.EntryCount();
+  const std::optional<Lines> score = ControlLines(update, kScoreEntry, libraryEntries);
   if (!score) return "the entry \"score\" is missing";
   const std::optional<Score> counts = ParseScore(*score);
   if (!counts) return "the entry \"score\" does not hold three numbers";
-  const std::optional<Lines> deletions = EntryLines(update, kDeleteEntry);
-  if (!deletions) return "the entry \"delete\" is missing";
-  try {
-    TryPlan(update, library);
-  } catch (const PlanError& error) {
-    return error.what();
-  }
+  if (!update.HasEntry(kDeleteEntry)) return "the entry \"delete\" is missing";
+  TryPlan(update, library, date);
   summary.Counts = *counts;
   summary.RootInfo = update.HasEntry(kRootInfoEntry);
   summary.ProgressMax = counts->TextCount + (summary.RootInfo ? 1 : 0) +
                         static_cast<int>(ListArchiveDir(update, kImagesFolder, "file").size()) +
                         static_cast<int>(ListArchiveDir(update, kBigImagesFolder, "file").size()) +
-                        static_cast<int>(deletions->size());
+                        static_cast<int>(ControlLines(update, kDeleteEntry, libraryEntries)->size());
   return {};
+}
+
+// The file cannot be read (an error of the disk, or a writer holds it): not damaged. Any
+// other fault of the archive is damage.
+CheckResult ReadFailure(const ArchiveError& error) {
+  if (error.GetKind() == ArchiveError::Kind::SystemCall || error.GetKind() == ArchiveError::Kind::InUse) {
+    CheckResult result = Refused(CheckStatus::CannotRead, error.what());
+    result.Errno = error.SystemError();
+    return result;
+  }
+  return Refused(CheckStatus::Damaged, error.what());
+}
+
+CheckResult SourceRefusal(UpdateSource source) {
+  CheckResult result;
+  result.Source = source;
+  switch (source) {
+    case UpdateSource::Regular: break;
+    case UpdateSource::Missing: result.Status = CheckStatus::FileNotFound; break;
+    case UpdateSource::Library:
+    case UpdateSource::PendingLibrary: result.Status = CheckStatus::LibraryItself; break;
+    default: result.Status = CheckStatus::NotAFile; break;
+  }
+  return result;
+}
+
+// The checks of the file opened as an archive. Throws PlanError for a damaged update.
+CheckResult CheckEntries(const TPAKFile& updateArchive, const TPAKFile& library, const UpdateOptions& options) {
+  if (!updateArchive.HasEntry(kUpdateMarkEntry)) return Refused(CheckStatus::NotUpdate);
+  const std::int64_t libraryEntries = library.EntryCount();
+  // Sizes first: nothing below reads an entry larger than its use needs.
+  CheckControlEntrySizes(updateArchive, libraryEntries);
+  CheckResult result;
+  result.Unverified = CheckUpdateDigest(updateArchive) == DigestState::Missing;
+  if (!options.AllVersionUpdate &&
+      FirstControlLine(updateArchive, kVersionEntry, libraryEntries) != std::string(kFormatVersion)) {
+    return Refused(CheckStatus::WrongVersion);
+  }
+  result.Date = FirstControlLine(updateArchive, kDateEntry, libraryEntries).value_or("");
+  // The record is found as entries are found: without regard to letter case.
+  if (!options.AllUpdate && IsAcceptableDate(result.Date) &&
+      library.HasEntry(std::string(kRecordsPrefix) + result.Date)) {
+    result.Status = CheckStatus::AlreadyApplied;
+    return result;
+  }
+  if (result.Date.empty()) return Refused(CheckStatus::Damaged, "the update date is missing");
+  if (std::string problem = ContentProblem(updateArchive, library, result.Date, result.Summary); !problem.empty()) {
+    result.Status = CheckStatus::Damaged;
+    result.Detail = std::move(problem);
+  }
+  return result;
+}
+
+CheckResult CheckContent(const TPAKFile& updateArchive, const TPAKFile& library, const UpdateOptions& options) {
+  try {
+    return CheckEntries(updateArchive, library, options);
+  } catch (const PlanError& error) {
+    return Refused(CheckStatus::Damaged, error.what());
+  }
 }
 
 CheckResult CheckOpened(TPAKFile& updateArchive, const TPAKFile& library, const std::filesystem::path& file,
                         const UpdateOptions& options) {
-  const std::vector<std::string> records = ListArchiveDir(library, kRecordsFolder, "file");
   updateArchive.CloseAll();
   if (file.empty()) return Refused(CheckStatus::NoFileName);
+  if (CheckResult refusal = SourceRefusal(InspectUpdateSource(file, library.RealFileName())); !refusal.Passed()) {
+    return refusal;
+  }
   struct stat info {};
   if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return Refused(CheckStatus::FileNotFound);
   if (const int error = OpenError(file); error != 0) {
@@ -79,30 +148,9 @@ CheckResult CheckOpened(TPAKFile& updateArchive, const TPAKFile& library, const 
   if (info.st_size == 0) return Refused(CheckStatus::Damaged, "the file is empty");
   try {
     if (!updateArchive.OpenArchive(file, OpenMode::ReadOnly)) return Refused(CheckStatus::Damaged, "not an archive");
-    if (!updateArchive.HasEntry(kUpdateMarkEntry)) return Refused(CheckStatus::NotUpdate);
-    if (!options.AllVersionUpdate && FirstLine(updateArchive, kVersionEntry) != std::string(kFormatVersion)) {
-      return Refused(CheckStatus::WrongVersion);
-    }
-    CheckResult result;
-    result.Date = FirstLine(updateArchive, kDateEntry).value_or("");
-    if (!options.AllUpdate && std::find(records.begin(), records.end(), result.Date) != records.end()) {
-      result.Status = CheckStatus::AlreadyApplied;
-      return result;
-    }
-    if (result.Date.empty()) return Refused(CheckStatus::Damaged, "the update date is missing");
-    if (std::string problem = ContentProblem(updateArchive, library, result.Date, result.Summary); !problem.empty()) {
-      result.Status = CheckStatus::Damaged;
-      result.Detail = std::move(problem);
-    }
-    return result;
+    return CheckContent(updateArchive, library, options);
   } catch (const ArchiveError& error) {
-    if (error.GetKind() == ArchiveError::Kind::SystemCall || error.GetKind() == ArchiveError::Kind::InUse) {
-      // The file cannot be read (an error of the disk, or a writer holds it): not damaged.
-      CheckResult result = Refused(CheckStatus::CannotRead, error.what());
-      result.Errno = error.SystemError();
-      return result;
-    }
-    return Refused(CheckStatus::Damaged, error.what());
+    return ReadFailure(error);
   }
 }
 
@@ -112,6 +160,18 @@ CheckResult CheckUpdateFile(TPAKFile& updateArchive, const TPAKFile& library, co
                             const UpdateOptions& options) {
   CheckResult result = CheckOpened(updateArchive, library, file, options);
   // Only a file that passed stays open: a refused one must not stay locked.
+  if (!result.Passed()) updateArchive.CloseAll();
+  return result;
+}
+
+CheckResult CheckOpenUpdate(TPAKFile& updateArchive, const TPAKFile& library, const UpdateOptions& options) {
+  CheckResult result;
+  try {
+    result = updateArchive.ChangedSinceOpened() ? Refused(CheckStatus::ChangedSinceCheck)
+                                                : CheckContent(updateArchive, library, options);
+  } catch (const ArchiveError& error) {
+    result = ReadFailure(error);
+  }
   if (!result.Passed()) updateArchive.CloseAll();
   return result;
 }

@@ -105,7 +105,9 @@ class Walk {
               {DataSource::Update, record.Offset, record.Length});
   }
 
-  zelvo::Lines Lines(std::string_view entry) const { return EntryLines(update_, entry).value_or(zelvo::Lines{}); }
+  zelvo::Lines Lines(std::string_view entry) const {
+    return ControlLines(update_, entry, static_cast<std::int64_t>(plan_.LibraryEntryCount())).value_or(zelvo::Lines{});
+  }
 
   void Emit(UpdateEvent::Kind what, const std::string& artist = {}, const std::string& album = {},
             const std::string& track = {}, const std::string& line = {}) const {

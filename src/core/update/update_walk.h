@@ -39,8 +39,9 @@ struct WalkCallbacks {
 enum class WalkEnd { Completed, Cancelled };
 
 // Runs the steps of the update archive `update` over `plan`. Throws PlanError when the
-// update names an entry it does not hold or a name that does not fit; ArchiveError when
-// the update cannot be read.
+// update names an entry it does not hold, a name that breaks the entry-name rules or does
+// not fit, or has a control entry larger than its limit; ArchiveError when the update
+// cannot be read.
 WalkEnd WalkUpdate(const TPAKFile& update, LibraryPlan& plan, const WalkCallbacks& callbacks);
 
 // What a completed or cancelled application adds at the end: the record "update/" + date

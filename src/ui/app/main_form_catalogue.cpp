@@ -1,6 +1,7 @@
 // The catalogue in the controls: the library opened, the artists, the albums of the
 // artist in view, and the tracks, information and cover of the album in view.
 #include <QAction>
+#include <QDebug>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -58,6 +59,10 @@ void TMainForm::OpenLibrary() {
     return;
   }
   libraryOpened_ = true;
+  if (const std::filesystem::path& leftover = state_.PakFile.RemovedLeftover(); !leftover.empty()) {
+    qInfo().noquote() << "zelvo: removed" << QString::fromStdString(leftover.string())
+                      << "- the unfinished new library of an interrupted update";
+  }
   TellStartupStep(startup_step::kLibraryOpened);
   if (result.TextsStatus) StatusCount->setText(FromCp1251(*result.TextsStatus));
   RunReadingLibrary([this] {

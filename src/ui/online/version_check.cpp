@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QDialog>
+#include <QTimer>
 
 #include "core/app/app_state.h"
 #include "core/app/constants.h"
@@ -13,10 +14,7 @@ namespace zelvo {
 
 VersionCheck::VersionCheck(VersionCheckSetup setup, QObject* parent)
     : QObject(parent), VersionDownloader(new HttpGet(setup.Limits, this)), setup_(std::move(setup)) {
-  connect(VersionDownloader, &HttpGet::DoneString, this, [this](const QByteArray& text) {
-    ProcessVersionFile(text);
-    emit CheckEnded();
-  });
+  connect(VersionDownloader, &HttpGet::DoneString, this, [this](const QByteArray& text) { ProcessWhenLibraryFree(text); });
   connect(VersionDownloader, &HttpGet::Error, this, [this](DownloadFailure, const QString& detail) {
     qInfo().noquote() << "zelvo: the version check found nothing:" << detail;
     emit CheckEnded();
@@ -28,6 +26,18 @@ void VersionCheck::StartVersionCheck(bool manual) {
   if (VersionDownloader->Busy()) return;
   VersionDownloader->SetUrl(FromCp1251(SiteFileAddress(setup_.State->WebSite, kVersionFilePath)));
   VersionDownloader->GetString();
+}
+
+void VersionCheck::ProcessWhenLibraryFree(const QByteArray& text) {
+  // An update being checked or applied reads and replaces the library on its own thread:
+  // the applied updates are read once it has ended.
+  if (setup_.State->UpdateRunning) {
+    constexpr int kRetryMs = 200;
+    QTimer::singleShot(kRetryMs, this, [this, text] { ProcessWhenLibraryFree(text); });
+    return;
+  }
+  ProcessVersionFile(text);
+  emit CheckEnded();
 }
 
 void VersionCheck::ProcessVersionFile(const QByteArray& text) {

@@ -46,6 +46,8 @@ class VersionCheck : public QObject {
 
  private:
   void Announce(const NewItemTP& item);
+  // ProcessVersionFile as soon as no update holds the library.
+  void ProcessWhenLibraryFree(const QByteArray& text);
 
   VersionCheckSetup setup_;
 };

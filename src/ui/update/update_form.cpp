@@ -54,7 +54,7 @@ TUpdateForm::TUpdateForm(const UpdateFormSetup& setup, QWidget* owner)
 
 TUpdateForm::~TUpdateForm() {
   cancel_ = true;
-  if (worker_.joinable()) worker_.join();
+  JoinWorker();
 }
 
 void TUpdateForm::CreateControls() {
@@ -143,7 +143,7 @@ void TUpdateForm::FormActivate() {
   activated_ = true;
   if (!setup_.CommandLineFile) return;
   UDTEd->setText(*setup_.CommandLineFile);
-  CheckUpdateFile(true);
+  CheckUpdateFile();
 }
 
 bool TUpdateForm::eventFilter(QObject* watched, QEvent* event) {
@@ -176,7 +176,7 @@ void TUpdateForm::UDTEdChange() {
   summaryDone_ = false;
 }
 
-void TUpdateForm::UDTEdKeyPress() { CheckUpdateFile(true); }
+void TUpdateForm::UDTEdKeyPress() { CheckUpdateFile(); }
 
 void TUpdateForm::BrowseClick() {
   const QString chosen = setup_.ChooseFile ? setup_.ChooseFile()
@@ -184,7 +184,7 @@ void TUpdateForm::BrowseClick() {
                                                                           "Файлы обновления (*.UDT *.udt)");
   if (chosen.isEmpty()) return;
   UDTEd->setText(chosen);
-  CheckUpdateFile(true);
+  CheckUpdateFile();
 }
 
 void TUpdateForm::UDTEd_MenuPopup() {
@@ -199,17 +199,29 @@ void TUpdateForm::Stat_MenuPopup() { Stat_Menu->SelectAll->setEnabled(!Stat->doc
 
 std::filesystem::path TUpdateForm::FilePath() const { return std::filesystem::path(UDTEd->text().toStdString()); }
 
-bool TUpdateForm::CheckUpdateFile(bool summary) {
+void TUpdateForm::CheckUpdateFile() {
+  if (runState_ != RunState::Idle) return;
   ProgressBar->setValue(0);
-  const update::CheckResult check =
-      update::CheckUpdateFile(updateArchive_, state_.PakFile, FilePath(), setup_.Options);
-  if (!check.Passed()) {
-    const UpdateMessage message = CheckMessage(check);
-    LogUpdateMessage(message.Text, message.Kind);
-    return false;
+  EnterState(RunState::Checking);
+  const std::filesystem::path file = FilePath();
+  StartWorker([this, file] {
+    const update::CheckResult check = update::CheckUpdateFile(updateArchive_, state_.PakFile, file, setup_.Options);
+    Later([this, check] {
+      JoinWorker();
+      EnterState(RunState::Idle);
+      ShowCheck(check);
+      emit CheckEnded();
+    });
+  });
+}
+
+void TUpdateForm::ShowCheck(const update::CheckResult& check) {
+  if (check.Passed()) {
+    WriteSummary(check);
+    return;
   }
-  if (summary) WriteSummary(check);
-  return true;
+  const UpdateMessage message = CheckMessage(check);
+  LogUpdateMessage(message.Text, message.Kind);
 }
 
 void TUpdateForm::WriteSummary(const update::CheckResult& check) {
@@ -220,6 +232,8 @@ void TUpdateForm::WriteSummary(const update::CheckResult& check) {
   AddLogLine(indent + "Исполнителей: " + FromCp1251(check.Summary.Counts.Artists));
   AddLogLine(indent + "Альбомов: " + FromCp1251(check.Summary.Counts.Albums));
   AddLogLine(indent + "Текстов: " + FromCp1251(check.Summary.Counts.Texts));
+  if (check.Unverified)
+    AddLogLine(TimePrefix() + "В файле обновления нет контрольной суммы: его целостность не может быть проверена");
   ProgressBar->setRange(0, check.Summary.ProgressMax);
   ProgressBar->setValue(0);
   updateDate_ = check.Date;
@@ -251,6 +265,10 @@ void TUpdateForm::LogUpdateMessage(const QString& text, MessageKind kind) {
 void TUpdateForm::Label1Click() { SetStatisticsShown(!Group2->isVisible()); }
 
 void TUpdateForm::closeEvent(QCloseEvent* event) {
+  if (runState_ == RunState::Checking) {
+    event->ignore();  // the worker reads the update file; the check ends in a moment
+    return;
+  }
   if (runState_ == RunState::Running || runState_ == RunState::CancelRequested) {
     // The close box only asks the running application to stop.
     CancelUpdateClick();
@@ -262,6 +280,7 @@ void TUpdateForm::closeEvent(QCloseEvent* event) {
 }
 
 void TUpdateForm::reject() {
+  if (runState_ == RunState::Checking) return;
   if (runState_ == RunState::Running || runState_ == RunState::CancelRequested) {
     CancelUpdateClick();
     return;

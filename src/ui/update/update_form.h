@@ -1,8 +1,9 @@
 #pragma once
 // The update window: the user names an update file, the window checks it and writes its
-// summary into the update log, and "Обновить" applies it to the library. The application
-// runs on a worker thread, so the window keeps repainting and "Отмена" stays usable; the
-// worker reports its steps back to this thread.
+// summary into the update log, and "Обновить" applies it to the library. The check and the
+// application run on a worker thread, so the window keeps repainting and "Отмена" stays
+// usable; the worker reports back to this thread. While it runs, AppState::UpdateRunning
+// tells the rest of the program to leave the library alone.
 #include <QDialog>
 #include <QFont>
 #include <QMargins>
@@ -50,7 +51,7 @@ struct UpdateFormSetup {
 class TUpdateForm : public QDialog {
   Q_OBJECT
  public:
-  enum class RunState { Idle, Running, CancelRequested, Finished };
+  enum class RunState { Idle, Checking, Running, CancelRequested, Finished };
 
   TUpdateForm(const UpdateFormSetup& setup, QWidget* owner);
   ~TUpdateForm() override;
@@ -74,7 +75,8 @@ class TUpdateForm : public QDialog {
 
   RunState State() const { return runState_; }
 
-  bool CheckUpdateFile(bool summary);
+  // Checks the named file with its summary on the worker; CheckEnded follows.
+  void CheckUpdateFile();
   void LogUpdateMessage(const QString& text, MessageKind kind);
 
   // Handlers.
@@ -91,6 +93,8 @@ class TUpdateForm : public QDialog {
  signals:
   // The application has ended and the window is back to Idle.
   void UpdateFinished();
+  // A check started by CheckUpdateFile has ended, its summary or message shown.
+  void CheckEnded();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -113,8 +117,14 @@ class TUpdateForm : public QDialog {
   // Lbl's text, in a smaller bold font when the long ones would not fit its width.
   void SetStatusLine(const QString& text);
   void WriteSummary(const update::CheckResult& check);
+  // The summary of a file that passed, or the message of its refusal.
+  void ShowCheck(const update::CheckResult& check);
   void EnterState(RunState state);
-  void StartApplication();
+  void StartApplication(bool checkFirst);
+  void StartWorker(std::function<void()> work);
+  void JoinWorker();
+  // Runs `work` on this window's thread, after what is queued before it.
+  void Later(std::function<void()> work);
   void ShowEvent(const update::UpdateEvent& event);
   void FinishUpdate(const update::ApplyResult& result);
   std::filesystem::path FilePath() const;

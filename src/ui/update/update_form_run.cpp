@@ -20,16 +20,31 @@ void TUpdateForm::EnterState(RunState state) {
   UDTEd->setEnabled(idle);
   Browse->setEnabled(idle);
   UpdateBT->setEnabled(idle && !UDTEd->text().isEmpty());
-  CancelUpdate->setText(idle ? "Закрыть" : "Отмена");
-  CancelUpdate->setEnabled(state != RunState::CancelRequested);
+  const bool closes = idle || state == RunState::Checking;
+  CancelUpdate->setText(closes ? "Закрыть" : "Отмена");
+  CancelUpdate->setEnabled(state != RunState::CancelRequested && state != RunState::Checking);
 }
 
 void TUpdateForm::UpdateBTClick() {
   if (runState_ != RunState::Idle) return;
   EnterState(RunState::Running);
   cancel_ = false;
-  if (!summaryDone_) CheckUpdateFile(true);
-  StartApplication();
+  StartApplication(!summaryDone_);
+}
+
+void TUpdateForm::StartWorker(std::function<void()> work) {
+  JoinWorker();
+  state_.UpdateRunning = true;
+  worker_ = std::thread(std::move(work));
+}
+
+void TUpdateForm::JoinWorker() {
+  if (worker_.joinable()) worker_.join();
+  state_.UpdateRunning = false;
+}
+
+void TUpdateForm::Later(std::function<void()> work) {
+  QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
 }
 
 void TUpdateForm::CancelUpdateClick() {
@@ -44,29 +59,31 @@ void TUpdateForm::CancelUpdateClick() {
 }
 
 // The engine runs on a worker thread; each of its reports comes back to this thread as a
-// queued call, so the controls are only touched here.
-void TUpdateForm::StartApplication() {
+// queued call, so the controls are only touched here. A file not yet summarised is checked
+// first, with its summary, as Enter in the file name would.
+void TUpdateForm::StartApplication(bool checkFirst) {
   if (setup_.CurrentSelection) std::tie(rememberedArtist_, rememberedAlbum_) = setup_.CurrentSelection();
-  const auto later = [this](auto work) { QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection); };
   update::ApplyCallbacks callbacks;
-  callbacks.Steps.OnEvent = [later, this](const update::UpdateEvent& event) {
-    later([this, event] { ShowEvent(event); });
-  };
-  callbacks.Steps.OnProgress = [later, this](int position) {
-    later([this, position] { ProgressBar->setValue(std::min(position, ProgressBar->maximum())); });
+  callbacks.Steps.OnEvent = [this](const update::UpdateEvent& event) { Later([this, event] { ShowEvent(event); }); };
+  callbacks.Steps.OnProgress = [this](int position) {
+    Later([this, position] { ProgressBar->setValue(std::min(position, ProgressBar->maximum())); });
   };
   callbacks.Steps.CancelRequested = [this] { return cancel_.load(); };
-  callbacks.OnWriting = [later, this](bool cancelled) {
-    later([this, cancelled] {
+  callbacks.OnWriting = [this](bool cancelled) {
+    Later([this, cancelled] {
       SetStatusLine(cancelled ? "Отмена..." : "Завершение...");
       CancelUpdate->setEnabled(false);  // the library is being written now
     });
   };
   const std::filesystem::path file = FilePath();
-  worker_ = std::thread([this, file, callbacks, later] {
+  StartWorker([this, file, callbacks, checkFirst] {
+    if (checkFirst) {
+      const update::CheckResult check = update::CheckUpdateFile(updateArchive_, state_.PakFile, file, setup_.Options);
+      Later([this, check] { ShowCheck(check); });
+    }
     const update::ApplyResult result =
         update::ApplyUpdate(state_.PakFile, updateArchive_, file, setup_.Options, callbacks);
-    later([this, result] { FinishUpdate(result); });
+    Later([this, result] { FinishUpdate(result); });
   });
 }
 
@@ -97,7 +114,7 @@ void TUpdateForm::ShowEvent(const update::UpdateEvent& event) {
 }
 
 void TUpdateForm::FinishUpdate(const update::ApplyResult& result) {
-  if (worker_.joinable()) worker_.join();
+  JoinWorker();
   runState_ = RunState::Finished;
   using update::ApplyStatus;
   switch (result.Status) {

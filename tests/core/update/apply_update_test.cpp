@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/library/archive/file_io.h"
+#include "core/library/archive/pending_file.h"
 #include "core/update/apply_update.h"
 #include "core/update/plan_writer.h"
 #include "update_fixture.h"
@@ -61,7 +62,7 @@ TEST_F(ApplyUpdateTest, CompletedApplicationReplacesRecordsAndCounts) {
   EXPECT_EQ(Entry("Images/gold.jpg"), "<none>");
   EXPECT_EQ(Entry("update/2024-05-01"), "");
   EXPECT_EQ(Entry("score"), "2\r\n4\r\n6\r\n");
-  EXPECT_FALSE(std::filesystem::exists(PendingFileFor(Library())));
+  EXPECT_FALSE(std::filesystem::exists(archive_io::PendingPathFor(Library())));
   // One step per deletion, cover and track; the last position is the summary's maximum.
   EXPECT_EQ(progress_, (std::vector<int>{1, 2, 3, 4}));
   std::vector<std::string> added;

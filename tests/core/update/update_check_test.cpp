@@ -2,7 +2,10 @@
 // of them, and the summary with the range the progress runs through.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "core/update/update_check.h"
+#include "core/update/update_digest.h"
 #include "update_fixture.h"
 
 namespace zelvo::update {
@@ -63,6 +66,9 @@ std::vector<CheckCase> CheckCases() {
       {"no delete", Lacking("delete"), plain, CheckStatus::Damaged},
       {"a track without its .zelvo entry", Update({{"Text/A/B/cover.jpg", "x"}}), plain, CheckStatus::Damaged},
       {"a cover listed without its entry", Update({{"Images/x.zelvo", "x"}}), plain, CheckStatus::Damaged},
+      {"a date too long for the record \"update/\" + date", Update({}, std::string(113, 'd')), plain,
+       CheckStatus::Damaged},
+      {"the longest date a record holds", Update({}, std::string(112, 'd')), plain, CheckStatus::Passed},
       {"a copy onto a name that does not fit",
        Update({{"copy", "Text/Abba/Gold/SOS.zelvo->Text/" + std::string(120, 'n') + "=>SOS.zelvo\r\n"}}), plain,
        CheckStatus::Damaged},
@@ -104,10 +110,77 @@ TEST_F(UpdateCheckTest, DatesThatCouldNameAnythingButAnEntryAreDamaged) {
   EXPECT_EQ(Check(Update({}, "2024.05.01 (2)")).Status, CheckStatus::Passed);
 }
 
+// Records are found as entries are: any date the check accepts, in any letter case.
+TEST_F(UpdateCheckTest, AppliedUpdateRecordsAreFoundForEveryDate) {
+  library_.CloseAll();
+  std::vector<ArchiveEntry> entries = test::SmallLibrary();
+  for (const char* date : {"info", "list", "x.zelvo", "june", "\xE8\xFE\xED\xFC"}) entries.push_back({std::string("update/") + date, ""});
+  test::WriteArchive(folder_ / "zelvo.dat", entries);
+  ASSERT_TRUE(library_.OpenArchive(folder_ / "zelvo.dat", OpenMode::ReadWrite));
+  for (const std::string date : {"info", "INFO", "list", "x.zelvo", "X.ZELVO", "june", "JUNE", "\xC8\xDE\xCD\xDC"}) {
+    EXPECT_EQ(Check(Update({}, date)).Status, CheckStatus::AlreadyApplied) << date;
+  }
+  EXPECT_EQ(Check(Update({}, "july")).Status, CheckStatus::Passed);
+}
+
+// Each control entry is bounded: "delete" by one line of the longest name for every entry
+// of the library and the update, the others by a few KB. One byte more is refused.
+TEST_F(UpdateCheckTest, ControlEntriesAreBounded) {
+  const std::size_t entries = test::SmallLibrary().size() + UpdateEntries("d", "", {}).size();
+  const std::string fullLine = std::string(119, 'n') + "\r\n";
+  std::string deletions;
+  for (std::size_t i = 0; i < entries; ++i) deletions += fullLine;
+  EXPECT_EQ(Check(Update({}, "2024-05-01", deletions)).Status, CheckStatus::Passed);
+  const CheckResult over = Check(Update({}, "2024-05-01", deletions + "x"));
+  EXPECT_EQ(over.Status, CheckStatus::Damaged);
+  EXPECT_NE(over.Detail.find("\"delete\""), std::string::npos) << over.Detail;
+  EXPECT_EQ(Check(WithEntry("score", "1\r\n1\r\n1\r\n" + std::string(4087, ' '))).Status, CheckStatus::Passed);
+  for (const std::string name : {"update", "version", "date", "score", "sha256"}) {
+    const CheckResult result = Check(WithEntry(name, "2.1\r\n" + std::string(4096, ' ')));
+    EXPECT_EQ(result.Status, CheckStatus::Damaged) << name;
+    EXPECT_NE(result.Detail.find("4096 it may hold"), std::string::npos) << name << ": " << result.Detail;
+  }
+}
+
+// The digest entry: 64 hex digits of SHA-256 over each other entry's name, a zero byte,
+// its length (4 bytes, little-endian) and its bytes, in directory order.
+TEST(EntryDigestTest, DigestOfNamesAndBytes) {
+  EXPECT_EQ(EntryDigest().EntryText(), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855\r\n");
+  EntryDigest digest;
+  digest.Add("update", "");
+  digest.Add("date", "june");
+  EXPECT_EQ(digest.EntryText(), "3105c0dcc0d04d3796d3a4746f5cf2d446867b764c788b5ede552018c1a7695e\r\n");
+}
+
+TEST_F(UpdateCheckTest, TheDigestRefusesADamagedFileAndItsAbsenceIsNoted) {
+  const std::vector<ArchiveEntry> entries = UpdateEntries("2024-05-01", "", {{"Text/A/B/t.zelvo", "text"}});
+  const std::string sound = EncodeArchive(test::WithDigest(entries));
+  const CheckResult checked = Check(sound);
+  ASSERT_TRUE(checked.Passed()) << checked.Detail;
+  EXPECT_FALSE(checked.Unverified);
+  const CheckResult unchecked = Check(EncodeArchive(entries));
+  ASSERT_TRUE(unchecked.Passed()) << unchecked.Detail;
+  EXPECT_TRUE(unchecked.Unverified);
+
+  std::string flipped = sound;
+  flipped[sound.find("text")] ^= 0x01;
+  std::string renamed = sound;
+  renamed[sound.find("Text/A/B/t.zelvo") + 9] = 'T';
+  std::vector<ArchiveEntry> upper = test::WithDigest(entries);
+  for (char& c : upper.back().data) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::vector<ArchiveEntry> notADigest = entries;
+  notADigest.push_back({"sha256", "nothing\r\n"});
+  for (const std::string& bytes : {flipped, renamed, EncodeArchive(upper), EncodeArchive(notADigest)}) {
+    const CheckResult result = Check(bytes);
+    EXPECT_EQ(result.Status, CheckStatus::Damaged);
+    EXPECT_NE(result.Detail.find("sha256"), std::string::npos) << result.Detail;
+  }
+}
+
 TEST_F(UpdateCheckTest, MissingFilesAndNames) {
   EXPECT_EQ(CheckUpdateFile(update_, library_, "", {}).Status, CheckStatus::NoFileName);
   EXPECT_EQ(CheckUpdateFile(update_, library_, folder_ / "none.udt", {}).Status, CheckStatus::FileNotFound);
-  EXPECT_EQ(CheckUpdateFile(update_, library_, folder_.Path(), {}).Status, CheckStatus::FileNotFound);
+  EXPECT_EQ(CheckUpdateFile(update_, library_, folder_.Path(), {}).Status, CheckStatus::NotAFile);
 }
 
 TEST_F(UpdateCheckTest, SummaryCountsEveryStepOfTheProgress) {

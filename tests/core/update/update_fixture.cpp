@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "core/update/update_digest.h"
+#include "core/update/update_file.h"
+
 namespace zelvo::test {
 
 std::vector<ArchiveEntry> SmallLibrary() {
@@ -34,6 +37,13 @@ std::vector<ArchiveEntry> UpdateEntries(const std::string& date, const std::stri
                                        {"score", "1\r\n1\r\n1\r\n"},
                                        {"delete", deletions}};
   entries.insert(entries.end(), extra.begin(), extra.end());
+  return entries;
+}
+
+std::vector<ArchiveEntry> WithDigest(std::vector<ArchiveEntry> entries) {
+  update::EntryDigest digest;
+  for (const ArchiveEntry& entry : entries) digest.Add(entry.name, entry.data);
+  entries.push_back({std::string(update::kDigestEntry), digest.EntryText()});
   return entries;
 }
 

@@ -19,6 +19,9 @@ std::vector<ArchiveEntry> SmallLibrary();
 std::vector<ArchiveEntry> UpdateEntries(const std::string& date, const std::string& deletions,
                                         const std::vector<ArchiveEntry>& extra);
 
+// The entries followed by the digest entry "sha256" that build-update adds.
+std::vector<ArchiveEntry> WithDigest(std::vector<ArchiveEntry> entries);
+
 // The same list without the entry of that name.
 std::vector<ArchiveEntry> Without(std::vector<ArchiveEntry> entries, const std::string& name);
 

@@ -53,6 +53,7 @@ class VersionCheckFixture {
   }
 
   TestHttpServer& Server() { return server_; }
+  AppState& State() { return state_; }
   VersionCheck& Check() { return *check_; }
 
   // Runs a check to its end and returns what it showed.
@@ -87,6 +88,7 @@ class VersionCheckTest : public QObject {
   void ShowsNothingWhenTheFetchFails_data();
   void ShowsNothingWhenTheFetchFails();
   void ReportsARunningAutomaticCheckAsManualWhenAskedFromTheMenu();
+  void ReadsTheLibraryOnlyOnceAnUpdateHasEnded();
 };
 
 void VersionCheckTest::AnnouncesWhatIsNew_data() {
@@ -178,6 +180,22 @@ void VersionCheckTest::ReportsARunningAutomaticCheckAsManualWhenAskedFromTheMenu
   fixture.Server().ReleaseHeld();
   QCOMPARE(fixture.WaitForShown(ended), QStringList{kNotFound});
   QCOMPARE(fixture.Server().Requests("/new_version.txt"), 1);
+}
+
+// The update window's worker may be replacing the library when the version file arrives:
+// its applied updates are read only after the update has ended.
+void VersionCheckTest::ReadsTheLibraryOnlyOnceAnUpdateHasEnded() {
+  VersionCheckFixture fixture({"2027-01-15"});
+  fixture.Server().Serve("/new_version.txt", Answer("[Version]2.1[/Version][Update]2027-01-15[/Update]"));
+  QSignalSpy ended(&fixture.Check(), &VersionCheck::CheckEnded);
+  QSignalSpy fetched(fixture.Check().VersionDownloader, &HttpGet::DoneString);
+  fixture.State().UpdateRunning = true;
+  fixture.Check().StartVersionCheck(true);
+  QVERIFY(fetched.wait(60'000));
+  QCoreApplication::processEvents();
+  QVERIFY(ended.isEmpty());
+  fixture.State().UpdateRunning = false;
+  QCOMPARE(fixture.WaitForShown(ended), QStringList{kNotFound});
 }
 
 }  // namespace zelvo::test

@@ -19,6 +19,10 @@
 #include "support/archive_bytes.h"
 #include "ui/app/text_list_box.h"
 #include "ui/update/update_form.h"
+#include "ui/update/update_messages.h"
+#include "support/file_bytes.h"
+
+#include <sys/stat.h>
 
 using zelvo::MessageKind;
 using zelvo::TUpdateForm;
@@ -38,6 +42,15 @@ void WriteUpdate(const std::filesystem::path& file, const std::string& deletions
   zelvo::test::WriteArchive(file, entries);
 }
 
+// An update of many short steps (20,000 tracks) before the one that adds the track
+// Text/Solo/Single/Two.zelvo, which the library lacks: checking and applying it take a while.
+void WriteLongUpdate(const std::filesystem::path& file) {
+  std::vector<std::pair<std::string, std::string>> tracks;
+  for (int i = 0; i < 20000; ++i) tracks.emplace_back("Text/Many/Album/" + std::to_string(i) + ".zelvo", "t");
+  tracks.emplace_back("Text/Solo/Single/Two.zelvo", "two");
+  WriteUpdate(file, "", tracks);
+}
+
 }  // namespace
 
 class UpdateFormTest : public QObject {
@@ -54,10 +67,18 @@ class UpdateFormTest : public QObject {
   void RememberedArtistGoneLeavesTheListsEmpty();
   void ClosingWhileRunningOnlyCancels();
   void UpdateFileSwitchOpensTheWindowOnceAtStart();
+  void CheckRunsOffTheInterfaceThread();
+  void RefusalsSayWhatTheNamedFileIs_data();
+  void RefusalsSayWhatTheNamedFileIs();
+  void ShortOfSpaceShowsFiguresThatDiffer();
 
  private:
   TUpdateForm& OpenForm(std::optional<QString> commandLineFile = std::nullopt);
   void RunToEnd();
+  // The window shown, named an update of 20,000 deletions (of names the library lacks).
+  TUpdateForm& OpenShownOnALongUpdate();
+  // Presses Enter in the file name and waits for the check on the worker to end.
+  void CheckNamedFile(const QString& file);
   QString Update() const { return QString::fromStdString((harness_->Folder() / "u.udt").string()); }
 
   std::unique_ptr<MainFormHarness> harness_;
@@ -92,6 +113,21 @@ void UpdateFormTest::RunToEnd() {
   form_->UpdateBTClick();
   QVERIFY(finished.count() == 1 || finished.wait(60000));
   QCOMPARE(form_->State(), TUpdateForm::RunState::Idle);
+}
+
+TUpdateForm& UpdateFormTest::OpenShownOnALongUpdate() {
+  WriteLongUpdate(harness_->Folder() / "u.udt");
+  TUpdateForm& form = OpenForm();
+  form.show();
+  form.UDTEd->setText(Update());
+  return form;
+}
+
+void UpdateFormTest::CheckNamedFile(const QString& file) {
+  QSignalSpy ended(form_.get(), &TUpdateForm::CheckEnded);
+  form_->UDTEd->setText(file);
+  QTest::keyClick(form_->UDTEd, Qt::Key_Return);
+  QVERIFY(ended.count() == 1 || ended.wait(60000));
 }
 
 void UpdateFormTest::WindowStartsIdleAndSmall() {
@@ -148,7 +184,7 @@ void UpdateFormTest::StatisticsLinkShowsAndHidesTheLog() {
 
 void UpdateFormTest::EnterWithoutAFileNameIsAnError() {
   TUpdateForm& form = OpenForm();
-  QTest::keyClick(form.UDTEd, Qt::Key_Return);
+  CheckNamedFile("");
   const auto& messages = harness_->Messages().Messages;
   QCOMPARE(messages.size(), std::size_t{1});
   QCOMPARE(messages[0].Title, QString("Ошибка!"));
@@ -161,12 +197,16 @@ void UpdateFormTest::EnterWithoutAFileNameIsAnError() {
 void UpdateFormTest::CommandLineFileIsCheckedOnceWithItsSummary() {
   WriteUpdate(harness_->Folder() / "u.udt", "a\r\nb\r\n", {{"Images/c.jpg", "c"}, {"Text/info", "w"}});
   TUpdateForm& form = OpenForm(Update());
+  QSignalSpy ended(&form, &TUpdateForm::CheckEnded);
   form.show();
-  QTRY_COMPARE(form.UDTEd->text(), Update());
+  QVERIFY(ended.wait(60000));
+  QCOMPARE(form.UDTEd->text(), Update());
   const QString log = form.Stat->toPlainText();
   QVERIFY2(log.contains("] Файл открыт...\n"), qPrintable(log));
   QVERIFY(log.contains("] Информация о файле (2024-05-01):\n" + QString(30, ' ') + "Исполнителей: 2\n"));
   QVERIFY(log.contains(QString(30, ' ') + "Текстов: 2"));
+  // The file carries no digest of its entries: it is applied as before, and the log says so.
+  QVERIFY(log.contains("] В файле обновления нет контрольной суммы: его целостность не может быть проверена"));
   QCOMPARE(form.Lbl->text(), QString("Нажмите \"Обновить\", для обновления программы"));
   QCOMPARE(form.ProgressBar->maximum(), 2 + 1 + 1 + 2);  // texts, welcome text, cover, deletions
   form.FormActivate();
@@ -220,12 +260,7 @@ void UpdateFormTest::RememberedArtistGoneLeavesTheListsEmpty() {
 }
 
 void UpdateFormTest::ClosingWhileRunningOnlyCancels() {
-  std::string deletions;
-  for (int i = 0; i < 20000; ++i) deletions += "Text/none/" + std::to_string(i) + "\r\n";
-  WriteUpdate(harness_->Folder() / "u.udt", deletions, {{"Text/Solo/Single/Two.zelvo", "two"}});
-  TUpdateForm& form = OpenForm();
-  form.show();
-  form.UDTEd->setText(Update());
+  TUpdateForm& form = OpenShownOnALongUpdate();
   QSignalSpy finished(&form, &TUpdateForm::UpdateFinished);
   form.UpdateBTClick();
   QCOMPARE(form.State(), TUpdateForm::RunState::Running);
@@ -257,6 +292,74 @@ void UpdateFormTest::UpdateFileSwitchOpensTheWindowOnceAtStart() {
   QCoreApplication::processEvents();
   QCOMPARE(harness_->ModalTitles().size(), std::size_t{1});
   QVERIFY(harness_->Form().Update_Menu->isEnabled());
+}
+
+// The check of a named file runs on the worker: the window is back in its event loop at
+// once, its controls held while the library is read, the rest of the program told to keep
+// off the library until the check has ended.
+void UpdateFormTest::CheckRunsOffTheInterfaceThread() {
+  TUpdateForm& form = OpenShownOnALongUpdate();
+  QSignalSpy ended(&form, &TUpdateForm::CheckEnded);
+  form.UDTEdKeyPress();
+  // Nothing of the check's result can have reached the window: it comes back as an event.
+  QCOMPARE(form.State(), TUpdateForm::RunState::Checking);
+  QVERIFY(harness_->State().UpdateRunning);
+  QVERIFY(!form.UDTEd->isEnabled() && !form.Browse->isEnabled() && !form.UpdateBT->isEnabled());
+  QVERIFY(!form.Stat->toPlainText().contains("Файл открыт"));
+  QVERIFY(!form.close());
+  QVERIFY(ended.wait(60000));
+  QCOMPARE(form.State(), TUpdateForm::RunState::Idle);
+  QVERIFY(!harness_->State().UpdateRunning);
+  QVERIFY(form.Stat->toPlainText().contains("] Файл открыт..."));
+  QVERIFY(form.UDTEd->isEnabled() && form.UpdateBT->isEnabled());
+  QCOMPARE(form.ProgressBar->maximum(), 2);  // the texts "score" counts; the update deletes nothing
+  QVERIFY(harness_->Messages().Messages.empty());
+}
+
+void UpdateFormTest::RefusalsSayWhatTheNamedFileIs_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("folder") << "folder" << "Ошибка: Указана папка, а не файл обновления";
+  QTest::newRow("fifo") << "fifo" << "Ошибка: Указан именованный канал (FIFO), а не файл обновления";
+  QTest::newRow("device") << "/dev/null" << "Ошибка: Указано устройство, а не файл обновления";
+  QTest::newRow("the library") << "zelvo.dat" << "Ошибка: Указан файл библиотеки программы, а не файл обновления";
+  QTest::newRow("a link to the library") << "link.udt"
+                                         << "Ошибка: Указан файл библиотеки программы, а не файл обновления";
+  QTest::newRow("the library's pending file")
+      << "zelvo.dat.update-pending"
+      << "Ошибка: Указан незавершённый файл библиотеки, оставшийся от прерванного обновления, а не файл обновления";
+  QTest::newRow("missing") << "none.udt" << "Ошибка: Файл не найден";
+}
+
+void UpdateFormTest::RefusalsSayWhatTheNamedFileIs() {
+  QFETCH(QString, name);
+  QFETCH(QString, message);
+  const std::filesystem::path folder = harness_->Folder();
+  std::filesystem::create_directory(folder / "folder");
+  QCOMPARE(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink(harness_->LibraryFile(), folder / "link.udt");
+  WriteUpdate(folder / "zelvo.dat.update-pending", "", {});
+  const std::string before = zelvo::test::ReadFile(harness_->LibraryFile());
+  OpenForm();
+  CheckNamedFile(name.startsWith('/') ? name : QString::fromStdString((folder / name.toStdString()).string()));
+  const auto& messages = harness_->Messages().Messages;
+  QCOMPARE(messages.size(), std::size_t{1});
+  QCOMPARE(messages[0].Text, message);
+  QCOMPARE(messages[0].Title, QString("Ошибка!"));
+  QVERIFY(form_->Stat->toPlainText().endsWith("] " + message));
+  QCOMPARE(zelvo::test::ReadFile(harness_->LibraryFile()), before);
+  QVERIFY(std::filesystem::exists(folder / "zelvo.dat.update-pending"));
+}
+
+void UpdateFormTest::ShortOfSpaceShowsFiguresThatDiffer() {
+  zelvo::update::ApplyResult result;
+  result.Status = zelvo::update::ApplyStatus::Failed;
+  result.NoSpace = true;
+  result.SpaceNeeded = (21 << 20) + 3 * 1024;
+  result.SpaceAvailable = 21 << 20;
+  QCOMPARE(zelvo::ApplyFailureText(result),
+           QString("Ошибка: Недостаточно места на диске для обновления (нужно 21,003 МБ, свободно 21,000 МБ). "
+                   "Библиотека не изменена."));
 }
 
 QTEST_MAIN(UpdateFormTest)

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -41,6 +42,11 @@ ChangeVerdict CountChange() {
   if (state.kind == FaultKind::Fail) return ChangeVerdict::Refuse;
   state.crashed = true;
   return ChangeVerdict::TearHalfway;
+}
+
+FileIdentity IdentityFrom(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino), info.st_size,
+          std::int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec};
 }
 
 // Injected failures look like a full disk to the caller.
@@ -168,11 +174,14 @@ bool PosixFile::TryLockShared() { return TryLock(fd_, LOCK_SH, path_); }
 bool PosixFile::TryLockExclusive() { return TryLock(fd_, LOCK_EX, path_); }
 
 bool PosixFile::StillAtItsPath() const {
-  struct stat open {};
-  struct stat named {};
-  if (::fstat(fd_, &open) != 0) Fail("Cannot examine", path_, errno);
-  if (::stat(path_.c_str(), &named) != 0) return false;
-  return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+  const std::optional<FileIdentity> named = IdentityOf(path_);
+  return named && named->SameFile(Identity());
+}
+
+FileIdentity PosixFile::Identity() const {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) Fail("Cannot examine", path_, errno);
+  return IdentityFrom(info);
 }
 
 void PosixFile::Close() {
@@ -183,6 +192,20 @@ void PosixFile::Close() {
 bool FileExists(const std::filesystem::path& file) {
   struct stat info {};
   return ::stat(file.c_str(), &info) == 0;
+}
+
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return std::nullopt;
+  return IdentityFrom(info);
+}
+
+std::filesystem::path RealPathOf(const std::filesystem::path& file) {
+  char* resolved = ::realpath(file.c_str(), nullptr);
+  if (!resolved) return file;
+  std::filesystem::path real(resolved);
+  std::free(resolved);
+  return real;
 }
 
 void RemoveFile(const std::filesystem::path& file) {

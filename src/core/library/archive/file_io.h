@@ -5,6 +5,7 @@
 // tests can make the N-th change fail, or stop all further changes as a crash would.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,17 @@ namespace zelvo::archive_io {
 enum class FaultKind {
   Fail,   // the N-th change fails (as on a full disk); later changes work again
   Crash,  // the N-th change is torn half way, and it and every later change fail
+};
+
+// Which file an open descriptor or a name stands for, and the state of its bytes as far as
+// the system tells without reading them.
+struct FileIdentity {
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+  std::int64_t Size = 0;
+  std::int64_t ModifiedNs = 0;  // the last change of the bytes, in nanoseconds
+  bool SameFile(const FileIdentity& other) const { return Device == other.Device && Inode == other.Inode; }
+  bool operator==(const FileIdentity&) const = default;
 };
 
 // Test hook: counting starts anew; `changeNumber` is 1-based.
@@ -55,6 +67,7 @@ class PosixFile {
   // False when the file's name now stands for another file (it was replaced or removed
   // since it was opened): a lock on this one would guard nothing.
   bool StillAtItsPath() const;
+  FileIdentity Identity() const;
 
   void Close();
 
@@ -64,6 +77,13 @@ class PosixFile {
 };
 
 bool FileExists(const std::filesystem::path& file);
+
+// The identity of the file a name stands for, links followed; nullopt when there is none.
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file);
+
+// The name with every symbolic link in it resolved; the name as given when it cannot be
+// resolved (a missing file: whoever opens it then says why).
+std::filesystem::path RealPathOf(const std::filesystem::path& file);
 
 // Removes the file; a missing one is fine. The removal is durable after SyncFolderOf.
 void RemoveFile(const std::filesystem::path& file);

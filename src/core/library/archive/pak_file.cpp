@@ -8,6 +8,7 @@
 #include "core/library/archive/archive_format.h"
 #include "core/library/archive/entry_names.h"
 #include "core/library/archive/file_io.h"
+#include "core/library/archive/pending_file.h"
 #include "core/library/archive/rollback_journal.h"
 #include "core/text/cp1251.h"
 
@@ -55,6 +56,22 @@ PosixFile OpenLocked(const std::filesystem::path& fileName, OpenMode mode) {
   }
 }
 
+// Removes the unfinished new archive that an interrupted update left beside the file, under
+// the archive's exclusive lock: with it held, no update is writing one. While other
+// processes read the archive the lock is not to be had, and the file waits for a later
+// opening.
+bool RemoveLeftover(PosixFile& file, OpenMode mode) {
+  if (!archive_io::FileExists(archive_io::PendingPathFor(file.Path()))) return false;
+  const bool exclusive = mode == OpenMode::ReadWriteExclusive;
+  if (!exclusive && !file.TryLockExclusive()) {
+    if (!file.TryLockShared()) throw InUse(file.Path());
+    return false;
+  }
+  const bool removed = archive_io::RemoveStalePendingFile(file.Path());
+  if (!exclusive && !file.TryLockShared()) throw InUse(file.Path());
+  return removed;
+}
+
 }  // namespace
 
 // One archive opened since the last CloseAll. OpenArchive checks every record against the
@@ -66,6 +83,7 @@ struct OpenedArchive {
   int exclusiveChanges = 0;  // live ExclusiveChange guards
   std::string header;
   std::int64_t fileSize = 0;
+  archive_io::FileIdentity openedAs;
   archive_format::Directory directory;
 
   std::int32_t DirectoryOffset() const { return archive_format::DirectoryOffset(header); }
@@ -109,6 +127,8 @@ struct OpenedArchive {
 
 struct TPAKFile::Impl {
   std::filesystem::path archiveFileName;
+  std::filesystem::path realFileName;
+  std::filesystem::path removedLeftover;
   std::vector<std::shared_ptr<OpenedArchive>> opened;
   OpenedArchive* active = nullptr;
   std::uint64_t generation = 0;
@@ -246,11 +266,16 @@ TPAKFile::ExclusiveChange TPAKFile::LockForChange() {
 bool TPAKFile::OpenArchive(const std::filesystem::path& fileName, OpenMode mode) {
   impl_->NewGeneration();
   impl_->archiveFileName = fileName;
+  impl_->realFileName = archive_io::RealPathOf(fileName);
+  impl_->removedLeftover.clear();
   impl_->active = nullptr;
   auto archive = std::make_shared<OpenedArchive>();
   archive->mode = mode;
   archive->writable = mode != OpenMode::ReadOnly;
-  archive->file = OpenLocked(fileName, mode);
+  archive->file = OpenLocked(impl_->realFileName, mode);
+  if (archive->writable && RemoveLeftover(archive->file, mode)) {
+    impl_->removedLeftover = archive_io::PendingPathFor(impl_->realFileName);
+  }
 
   std::int64_t size = archive->file.Size();
   if (size == 0) {
@@ -272,6 +297,7 @@ bool TPAKFile::OpenArchive(const std::filesystem::path& fileName, OpenMode mode)
   if (magic == archive_format::kCompressedMagic) throw ArchiveError(ArchiveError::Kind::Compressed, fileName.string());
   if (magic != archive_format::kMagic) return false;
   archive->LoadDirectory();
+  archive->openedAs = archive->file.Identity();
 
   impl_->active = archive.get();
   impl_->opened.push_back(std::move(archive));
@@ -317,6 +343,17 @@ std::string TPAKFile::Name(int index) const {
 void TPAKFile::ForEachName(const std::function<void(int, std::string_view)>& visit) const { IndexedNames().ForEach(visit); }
 
 const std::filesystem::path& TPAKFile::ArchiveFileName() const { return impl_->archiveFileName; }
+
+const std::filesystem::path& TPAKFile::RealFileName() const { return impl_->realFileName; }
+
+const PosixFile& TPAKFile::ActiveFile() const { return impl_->Active().file; }
+
+bool TPAKFile::ChangedSinceOpened() const {
+  const OpenedArchive& archive = impl_->Active();
+  return !(archive.file.Identity() == archive.openedAs);
+}
+
+const std::filesystem::path& TPAKFile::RemovedLeftover() const { return impl_->removedLeftover; }
 
 bool TPAKFile::HasEntry(std::string_view name) const { return IndexOf(name).has_value(); }
 

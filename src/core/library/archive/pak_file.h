@@ -20,6 +20,9 @@ class ArchiveMapping;
 namespace archive_index {
 class EntryNames;
 }
+namespace archive_io {
+class PosixFile;
+}
 
 // A file that cannot be opened, read or written, a damaged archive, or a refused
 // operation. what() says it in English, naming the file (for the authoring tool and logs);
@@ -109,6 +112,10 @@ class TPAKFile {
   // its OpenMode says; a file that another process holds against that lock is "in use by
   // another process" (Kind::InUse). A change interrupted by a crash (its rollback journal
   // "<file>.journal" is complete and was written for this very file) is undone first.
+  // The name is resolved once (symbolic links followed): the file, its journal and a new file
+  // written to replace it are all taken beside the real file, whichever name was given. A
+  // writable mode also removes the unfinished new archive of an interrupted update that no
+  // process is writing any more (see RemovedLeftover).
   // Earlier archives of the object stay open; the new one becomes the active one.
   bool OpenArchive(const std::filesystem::path& fileName, OpenMode mode);
   void CloseAll();
@@ -128,6 +135,17 @@ class TPAKFile {
   // call only. The names are kept small and rebuilt as they are visited.
   void ForEachName(const std::function<void(int, std::string_view)>& visit) const;
   const std::filesystem::path& ArchiveFileName() const;
+  // The file ArchiveFileName stood for when it was opened, every link resolved.
+  const std::filesystem::path& RealFileName() const;
+  // The open file of the active archive, for reading its bytes by offsets without opening it
+  // again by name, and for telling which file it is.
+  const archive_io::PosixFile& ActiveFile() const;
+  // True when the active archive's file has another size or modification time than when it
+  // was opened: another process wrote into it (for an archive changed by this object too).
+  bool ChangedSinceOpened() const;
+  // The unfinished new archive that the last OpenArchive found beside the file and removed:
+  // left by an update that was interrupted. Empty when there was none.
+  const std::filesystem::path& RemovedLeftover() const;
   // Changes with every opening, closing, reload and change of the entries, and is never the
   // same for two archive objects: what was derived from the names and offsets of an earlier
   // generation no longer holds.

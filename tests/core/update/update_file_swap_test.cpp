@@ -1,0 +1,128 @@
+// The update is read through the one file that was checked, from the check to the rename.
+// Another file renamed over its name at any phase changes nothing: the library built is the
+// checked one. Bytes written into the checked file itself refuse the update, leaving the
+// library as it was.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "core/library/archive/pending_file.h"
+#include "core/update/apply_update.h"
+#include "update_fixture.h"
+
+namespace zelvo::update {
+namespace {
+
+namespace fs = std::filesystem;
+using test::UpdateEntries;
+
+// Two updates of the same layout, entry for entry the same names and sizes: a library built
+// from a mix of them would carry the other's bytes at the checked offsets.
+std::vector<test::ArchiveEntry> UpdateWith(char letter) {
+  return UpdateEntries("2024-05-01", "", {{"Images/new.jpg", std::string(600, letter)},
+                                          {"Text/Abba/Gold/SOS.zelvo", std::string(50, letter)}});
+}
+
+// The moments of an application at which another process acts on the update's name.
+enum class Phase { AfterCheck, DuringSteps, BeforeWriting, DuringWriting };
+
+struct PhaseCase {
+  const char* title;
+  Phase phase;
+};
+
+const PhaseCase kPhases[] = {
+    {"after the check", Phase::AfterCheck},
+    {"during the steps", Phase::DuringSteps},
+    {"before the library is written", Phase::BeforeWriting},
+    {"while the library is written", Phase::DuringWriting},
+};
+
+class UpdateFileSwapTest : public ::testing::Test {
+ protected:
+  fs::path Library() const { return folder_ / "zelvo.dat"; }
+  fs::path Update() const { return folder_ / "u.udt"; }
+
+  // The library as the checked update alone makes it.
+  std::string Expected() {
+    test::WriteArchive(folder_ / "expected.dat", test::SmallLibrary());
+    TPAKFile library;
+    TPAKFile update;
+    EXPECT_TRUE(library.OpenArchive(folder_ / "expected.dat", OpenMode::ReadWrite));
+    EXPECT_EQ(ApplyUpdate(library, update, folder_ / "checked.udt", {}, {}).Status, ApplyStatus::Completed);
+    library.CloseAll();
+    return test::ReadFile(folder_ / "expected.dat");
+  }
+
+  // Checks the update, then applies it while `act` runs once at `phase`.
+  ApplyResult ApplyActingAt(Phase phase, const std::function<void()>& act) {
+    test::WriteArchive(Library(), test::SmallLibrary());
+    test::WriteFile(Update(), test::ReadFile(folder_ / "checked.udt"));
+    TPAKFile library;
+    TPAKFile update;
+    EXPECT_TRUE(library.OpenArchive(Library(), OpenMode::ReadWrite));
+    EXPECT_TRUE(CheckUpdateFile(update, library, Update(), {}).Passed());
+    bool acted = false;
+    const auto once = [&](Phase now) {
+      if (now != phase || acted) return;
+      acted = true;
+      act();
+    };
+    once(Phase::AfterCheck);
+    ApplyCallbacks callbacks;
+    callbacks.Steps.OnEvent = [&](const UpdateEvent&) { once(Phase::DuringSteps); };
+    callbacks.OnWriting = [&](bool) { once(Phase::BeforeWriting); };
+    callbacks.OnWriteProgress = [&](std::int64_t, std::int64_t) { once(Phase::DuringWriting); };
+    const ApplyResult result = ApplyUpdate(library, update, Update(), {}, callbacks);
+    EXPECT_TRUE(acted);
+    return result;
+  }
+
+  void SetUp() override {
+    test::WriteArchive(folder_ / "checked.udt", UpdateWith('c'));
+    test::WriteArchive(folder_ / "other.udt", UpdateWith('o'));
+  }
+
+  test::TempFolder folder_;
+};
+
+TEST_F(UpdateFileSwapTest, AnotherFileRenamedOverTheNameChangesNothing) {
+  const std::string expected = Expected();
+  for (const PhaseCase& phase : kPhases) {
+    const ApplyResult result = ApplyActingAt(phase.phase, [&] {
+      fs::copy_file(folder_ / "other.udt", folder_ / "incoming", fs::copy_options::overwrite_existing);
+      fs::rename(folder_ / "incoming", Update());
+    });
+    EXPECT_EQ(result.Status, ApplyStatus::Completed) << phase.title << ": " << result.Error;
+    EXPECT_EQ(test::ReadFile(Library()), expected) << phase.title;
+    EXPECT_EQ(test::ReadFile(Update()), test::ReadFile(folder_ / "other.udt")) << phase.title;
+  }
+}
+
+TEST_F(UpdateFileSwapTest, BytesWrittenIntoTheCheckedFileRefuseTheUpdate) {
+  for (const PhaseCase& phase : kPhases) {
+    const std::string before = test::EncodeArchive(test::SmallLibrary());
+    const ApplyResult result = ApplyActingAt(phase.phase, [&] {
+      // A download still appending to the file it named.
+      const int fd = ::open(Update().c_str(), O_WRONLY | O_APPEND);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(::write(fd, "more", 4), 4);
+      ::close(fd);
+    });
+    const bool refused = result.Status == ApplyStatus::Refused && result.Check.Status == CheckStatus::ChangedSinceCheck;
+    EXPECT_TRUE(refused || (result.Status == ApplyStatus::Failed && result.UpdateChanged))
+        << phase.title << ": " << result.Error;
+    EXPECT_EQ(test::ReadFile(Library()), before) << phase.title;
+    EXPECT_FALSE(fs::exists(archive_io::PendingPathFor(Library()))) << phase.title;
+    if (result.Status == ApplyStatus::Failed) {
+      const std::string unchanged = "The library is unchanged.";
+      EXPECT_EQ(result.Error.find(unchanged), result.Error.rfind(unchanged)) << "said once: " << result.Error;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zelvo::update
