@@ -118,7 +118,7 @@ void RefuseOutputOverInput(const fs::path& output, const std::vector<fs::path>& 
   for (const fs::path& input : inputs) {
     const std::optional<archive_io::FileIdentity> read = archive_io::IdentityOf(input);
     if (read && read->SameFile(*written)) {
-      throw PackError("build-update: the output " + output.string() + " is the input " + input.string() +
+      throw PackError("the output " + output.string() + " is the input " + input.string() +
                       "; it would be overwritten. Name another output file");
     }
   }
