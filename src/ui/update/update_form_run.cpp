@@ -9,6 +9,8 @@
 #include <QResizeEvent>
 
 #include "core/app/app_state.h"
+#include "platform/system/user_library_update.h"
+#include "ui/update/user_copy_notice.h"
 #include "ui/text/qt_cp1251.h"
 #include "ui/update/update_form.h"
 #include "ui/update/update_messages.h"
@@ -70,9 +72,9 @@ void TUpdateForm::StartApplication() {
     });
   };
   const std::filesystem::path file = FilePath();
+  if (!state_.LibraryUserCopy.empty()) AddLogLine(TimePrefix() + UserCopyNotice(state_));
   worker_ = std::thread([this, file, callbacks, later] {
-    const update::ApplyResult result =
-        update::ApplyUpdate(state_.PakFile, updateArchive_, file, setup_.Options, callbacks);
+    const update::ApplyResult result = ApplyUpdateForUser(state_, updateArchive_, file, setup_.Options, callbacks);
     later([this, result] { FinishUpdate(result); });
   });
 }
