@@ -7,7 +7,7 @@ packages=(
   clang libclang-rt-14-dev unrtf xvfb xauth fonts-dejavu-core
   qt6-translations-l10n fonts-liberation desktop-file-utils libxcb1-dev
   python3 libssl3 ca-certificates ripgrep
-  qt6-wayland weston dpkg-dev file lintian appstream man-db xdotool
+  qt6-wayland weston dpkg-dev file lintian appstream man-db x11-utils
 )
 missing=()
 for p in "${packages[@]}"; do

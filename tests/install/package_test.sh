@@ -13,7 +13,7 @@ if [[ $(id -u) -ne 0 ]]; then
   echo "SKIP: installing the package needs root"
   exit 77
 fi
-for tool in cpack lintian appstreamcli desktop-file-validate dpkg-shlibdeps xdotool Xvfb setpriv man; do
+for tool in cpack lintian appstreamcli desktop-file-validate dpkg-shlibdeps xwininfo Xvfb setpriv man; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
 
@@ -45,7 +45,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 [[ $depends == *qt6-wayland* && $depends == *libqt6widgets6* ]] || fail "Depends: $depends"
 
 step "lintian"
-lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 ||
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
   { cat "$work/lintian.log" >&2; fail "lintian reports errors or warnings"; }
 cat "$work/lintian.log"
 
@@ -77,7 +77,8 @@ mkdir -p "$home/.config/zelvo"
 printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Vantrel\\Zelvo v2.1]\n"CheckNewVersion"=dword:00000000\n' \
   >"$home/.config/zelvo/settings.reg"
 chown -R nobody:nogroup "$home"
-as_user() { setpriv --reuid=nobody --regid=nogroup --clear-groups env -i HOME="$home" PATH=/usr/bin:/bin "$@"; }
+user=(setpriv --reuid=nobody --regid=nogroup --clear-groups env -i HOME="$home" PATH=/usr/bin:/bin)
+as_user() { "${user[@]}" "$@"; }
 Xvfb -displayfd 3 -ac -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 until [[ -s $work/display ]]; do
@@ -86,17 +87,21 @@ until [[ -s $work/display ]]; do
 done
 export DISPLAY=:$(cat "$work/display")
 
+# True when a window titled $1 is on the screen.
+shown() { xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
 # Starts /usr/bin/zelvo as the user, waits until its main window is on the screen, checks that
 # it opened the library $1, and closes it.
 run_program_on() {
-  as_user DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb /usr/bin/zelvo -nologo >"$work/program.log" 2>&1 &
+  # Not through a function, which would run in a subshell of its own: $! is the program.
+  "${user[@]}" DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb /usr/bin/zelvo -nologo >"$work/program.log" 2>&1 &
   program_pid=$!
-  until xdotool search --name '^Зельво v2\.1$' >/dev/null 2>&1; do
+  until shown 'Зельво v2.1'; do
     if ! kill -0 "$program_pid" 2>/dev/null; then
       cat "$work/program.log" >&2
       fail "the program ended without showing its main window"
     fi
-    if xdotool search --name '^Ошибка!$' >/dev/null 2>&1; then fail "the program shows an error"; fi
+    if shown 'Ошибка!'; then fail "the program shows an error"; fi
     sleep 0.2
   done
   local opened
@@ -112,9 +117,10 @@ run_program_on "$packaged"
 
 step "an update applied to the user's copy"
 cp -r "$source/demo" "$work/source"
-printf '[title]\nБесы\n[/title]\n\nМчатся тучи, вьются тучи;\n' >"$work/source/artists/Александр Пушкин/Неизвестный/Бесы.txt"
-zelvo-pack build-library "$work/source" "$work/new.dat" >/dev/null
-zelvo-pack build-update "$packaged" "$work/new.dat" "$work/u.udt" --date 2026-12-13 >/dev/null
+printf '[title]\nБесы\n[/title]\n[info]\nСлова: А. С. Пушкин\n[/info]\n\nМчатся тучи, вьются тучи;\n' >"$work/source/artists/Александр Пушкин/Неизвестный/Бесы.txt"
+{ zelvo-pack build-library "$work/source" "$work/new.dat" &&
+  zelvo-pack build-update "$packaged" "$work/new.dat" "$work/u.udt" --date 2026-12-13; } >"$work/make-update.log" 2>&1 ||
+  { cat "$work/make-update.log" >&2; fail "the update file could not be made"; }
 chmod 644 "$work/u.udt"
 copy=$home/.local/share/zelvo/zelvo.dat
 as_user mkdir -p "$(dirname "$copy")"
