@@ -8,6 +8,7 @@ packages=(
   qt6-translations-l10n fonts-liberation desktop-file-utils libxcb1-dev
   python3 libssl3 libssl-dev ca-certificates ripgrep openbox
   at-spi2-core python3-pyatspi dbus-daemon dbus-bin
+  qt6-wayland weston dpkg-dev file lintian appstream man-db x11-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -74,5 +74,27 @@ TEST(CommandLineTest, UpdateFileKeepsBlanksInItsPath) {
   EXPECT_EQ(UpdateFileFromCommandLine(CommandLine({"zelvo"}, "zelvo")), "");
 }
 
+// -library[path] names its own file, wherever it stands beside -updatefile[path].
+TEST(CommandLineTest, LibraryFileAndUpdateFileEachGetTheirOwnPath) {
+  const struct {
+    std::vector<std::string> argv;
+    std::optional<std::string> library;
+    std::string update;
+  } cases[] = {
+      {{"zelvo", "-library[/home/user/My", "Library/z.dat]"}, "/home/user/My Library/z.dat", ""},
+      {{"zelvo", "-library[/l.dat]", "-updatefile[/u.udt]"}, "/l.dat", "/u.udt"},
+      {{"zelvo", "-updatefile[/u.udt]", "-library[/l.dat]"}, "/l.dat", "/u.udt"},
+      {{"zelvo", "-library"}, std::nullopt, ""},
+      {{"zelvo", "-library[]"}, std::nullopt, ""},
+      {{"zelvo", "-library[/l.dat"}, std::nullopt, ""},
+      {{"zelvo", "-nologo"}, std::nullopt, ""},
+  };
+  for (const auto& c : cases) {
+    const CommandLine commandLine(c.argv, "zelvo");
+    EXPECT_EQ(LibraryFileFromCommandLine(commandLine), c.library) << commandLine.GetCommandTail();
+    EXPECT_EQ(UpdateFileFromCommandLine(commandLine), c.update) << commandLine.GetCommandTail();
+  }
+}
+
 }  // namespace
 }  // namespace zelvo

@@ -110,6 +110,27 @@ TEST(FoldersTest, UserFoldersFollowTheXdgVariables) {
   }
 }
 
+TEST(FoldersTest, DataFoldersFollowTheXdgVariables) {
+  using Folders = std::vector<std::filesystem::path>;
+  const struct {
+    const char* dataHome;
+    const char* dataDirs;
+    std::filesystem::path userData;
+    Folders systemData;
+  } cases[] = {
+      {nullptr, nullptr, "/home/u/.local/share", {"/usr/local/share", "/usr/share"}},
+      {"/data", "/opt/share:/usr/share", "/data", {"/opt/share", "/usr/share"}},
+      {"relative", "", "/home/u/.local/share", {"/usr/local/share", "/usr/share"}},
+      {nullptr, "relative::/srv/share:", "/home/u/.local/share", {"/srv/share"}},
+      {nullptr, "relative", "/home/u/.local/share", {"/usr/local/share", "/usr/share"}},
+  };
+  for (const auto& c : cases) {
+    const ScopedEnv home("HOME", "/home/u"), dataHome("XDG_DATA_HOME", c.dataHome), dataDirs("XDG_DATA_DIRS", c.dataDirs);
+    EXPECT_EQ(UserDataFolder(), c.userData) << (c.dataHome ? c.dataHome : "(unset)");
+    EXPECT_EQ(SystemDataFolders(), c.systemData) << (c.dataDirs ? c.dataDirs : "(unset)");
+  }
+}
+
 TEST(FoldersTest, ExecutableFolderIsTheTestProgramsFolder) {
   const std::string folder = ExecutableFolder();
   EXPECT_EQ(folder.back(), '/');

@@ -1,6 +1,8 @@
 #include "platform/system/process_locks.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,6 +104,26 @@ TEST(FileInUseTest, LibraryHeldByAnotherProgramIsInUse) {
   EXPECT_FALSE(IsFileInUse(library));
   HelperProcess checker({"in-use", library.string()});
   EXPECT_EQ(checker.ReadLine(), "free");
+}
+
+// A library that is only read is kept from no one but a writer.
+TEST(FileInUseTest, OnlyAWriterKeepsAReaderOut) {
+  TempFolder folder;
+  const auto library = folder / "zelvo.dat";
+  WriteFile(library, "ZELVO");
+  EXPECT_FALSE(IsFileBeingWritten(library));
+  {
+    HelperProcess reader({"hold-shared", library.string()});
+    ASSERT_EQ(reader.ReadLine(), "held");
+    EXPECT_FALSE(IsFileBeingWritten(library));
+  }
+  // flock belongs to the open file, so a second descriptor of this process stands for a writer.
+  const int writer = ::open(library.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+  EXPECT_TRUE(IsFileBeingWritten(library));
+  ::close(writer);
+  EXPECT_FALSE(IsFileBeingWritten(library));
+  EXPECT_TRUE(IsFileBeingWritten(folder / "missing.dat"));
 }
 
 TEST(FileInUseTest, FileThatCannotBeOpenedForWritingIsInUse) {

@@ -32,8 +32,12 @@ class RecordingDialog : public MessageDialog {
 };
 
 const ShownMessage kAlreadyRunning{"Информация", "Программа уже запущена!", MessageKind::Information};
-const ShownMessage kMissing{"Ошибка!", "Отсутствует файл zelvo.dat\r\nПрограмма не может быть запущена",
-                            MessageKind::Error};
+// The message names every place the library was looked for.
+ShownMessage MissingMessage(const std::vector<std::filesystem::path>& places, const std::string& name = "zelvo.dat") {
+  std::string text = "Отсутствует файл " + name + "\r\nПрограмма не может быть запущена\r\n\r\nФайл искали здесь:";
+  for (const auto& place : places) text += "\r\n" + place.string();
+  return {"Ошибка!", text, MessageKind::Error};
+}
 const ShownMessage kInUse{"Ошибка!", "Файл zelvo.dat используется другим процессом\r\nПрограмма не может быть запущена",
                           MessageKind::Error};
 
@@ -46,7 +50,7 @@ class StartupTest : public ::testing::Test {
   }
   PlatformPaths Paths(const std::string& lockFolder = "lock") const {
     return PlatformPaths{(folder_ / "program").string() + "/", folder_ / "config", folder_ / lockFolder,
-                         (folder_ / "temp").string() + "/"};
+                         (folder_ / "temp").string() + "/", folder_ / "data", {folder_ / "share"}};
   }
   // This process keeps an instance lock it takes until it ends, so each start that is to
   // succeed within one test needs a lock folder of its own.
@@ -140,7 +144,30 @@ TEST_F(StartupTest, MissingLibraryNextToTheProgramEndsTheStart) {
   const StartupDecision decision = Decide(*platform);
   std::filesystem::current_path(cwd);
   EXPECT_FALSE(decision.CreateMainWindow);
-  EXPECT_EQ(dialog_.shown, std::vector<ShownMessage>{kMissing});
+  EXPECT_EQ(dialog_.shown, std::vector<ShownMessage>{MissingMessage({folder_ / "program" / "zelvo.dat",
+                                                                     folder_ / "data" / "zelvo" / "zelvo.dat",
+                                                                     folder_ / "share" / "zelvo" / "zelvo.dat"})});
+}
+
+TEST_F(StartupTest, LibraryIsTakenFromTheFirstPlaceThatHoldsOne) {
+  const auto user = folder_ / "data" / "zelvo" / "zelvo.dat";
+  const auto system = folder_ / "share" / "zelvo" / "zelvo.dat";
+  const auto named = folder_ / "named.dat";
+  for (const auto& file : {user, system, named}) {
+    std::filesystem::create_directories(file.parent_path());
+    WriteFile(file, "ZELVO");
+  }
+  EXPECT_EQ(Decide(*Platform({"-nologo"}, "lock-user")).LibraryFile, user);
+  EXPECT_EQ(state_.LibraryFile, user);
+  EXPECT_TRUE(state_.LibraryUserCopy.empty());  // the user's own copy is written in place
+  std::filesystem::remove(user);
+  EXPECT_EQ(Decide(*Platform({"-nologo"}, "lock-system")).LibraryFile, system);
+  EXPECT_EQ(Decide(*Platform({"-nologo", "-library[" + named.string() + "]"}, "lock-named")).LibraryFile, named);
+  EXPECT_TRUE(dialog_.shown.empty());
+
+  std::filesystem::remove(named);
+  EXPECT_FALSE(Decide(*Platform({"-nologo", "-library[" + named.string() + "]"}, "lock-missing")).CreateMainWindow);
+  EXPECT_EQ(dialog_.shown, std::vector<ShownMessage>{MissingMessage({named}, "named.dat")});
 }
 
 TEST_F(StartupTest, LibraryHeldByAnotherProgramEndsTheStart) {

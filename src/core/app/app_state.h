@@ -2,6 +2,7 @@
 // The state that the windows share for the whole run. One AppState is owned by the
 // application and handed to the code that needs it. Texts are windows-1251.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,13 @@ struct AppState {
   // this is false again. Set and cleared on the interface thread.
   bool UpdateRunning = false;
   std::string DataFileName;
+  // The library's file as start-up found it (UTF-8 path); empty: DataFileName beside the
+  // executable, in ProgramInfo.Path.
+  std::filesystem::path LibraryFile;
+  // Set when the library lies in a folder that all users share and this one may not write
+  // (an installed package's): the library is then opened for reading only, and an update
+  // writes this copy in the user's data folder instead. Empty otherwise.
+  std::filesystem::path LibraryUserCopy;
   bool LibraryOpen = false;
   SortedTextList HiddenArtists;
   std::vector<tlist> ArtistChain;

@@ -8,6 +8,7 @@
 
 #include "platform/settings/settings_store.h"
 #include "platform/system/command_line.h"
+#include "platform/system/library_places.h"
 
 namespace zelvo {
 
@@ -31,6 +32,11 @@ class PlatformServices : public MessageDialog {
   // Throws PlatformError when the lock cannot work.
   virtual bool IsAlreadyRunning(std::string_view name) = 0;
   virtual bool IsFileInUse(const std::filesystem::path& file) = 0;
+  // True when a writer holds the file (or it cannot be read): the test for a library that
+  // this user only reads, shared with others who read it at the same time.
+  virtual bool IsFileBeingWritten(const std::filesystem::path& file) = 0;
+  // Where the library is looked for.
+  virtual LibraryPlaces LibraryLocations() = 0;
   // The executable's folder, with a trailing separator.
   virtual std::string ExecutableFolder() = 0;
   // The user's temporary folder, with a trailing separator.

@@ -8,7 +8,8 @@
 namespace zelvo {
 
 PlatformPaths PlatformPaths::FromEnvironment() {
-  return PlatformPaths{zelvo::ExecutableFolder(), DefaultConfigFolder(), DefaultLockFolder(), zelvo::GetUserTempDir()};
+  return PlatformPaths{zelvo::ExecutableFolder(), DefaultConfigFolder(), DefaultLockFolder(), zelvo::GetUserTempDir(),
+                       zelvo::UserDataFolder(), zelvo::SystemDataFolders()};
 }
 
 PosixPlatform::PosixPlatform(PlatformPaths paths, CommandLine commandLine, MessageDialog& dialogs)
@@ -29,6 +30,17 @@ void PosixPlatform::ShowMessageDialog(std::string_view title, std::string_view t
 bool PosixPlatform::IsAlreadyRunning(std::string_view name) { return zelvo::IsAlreadyRunning(paths_.LockFolder, name); }
 
 bool PosixPlatform::IsFileInUse(const std::filesystem::path& file) { return zelvo::IsFileInUse(file); }
+
+bool PosixPlatform::IsFileBeingWritten(const std::filesystem::path& file) { return zelvo::IsFileBeingWritten(file); }
+
+LibraryPlaces PosixPlatform::LibraryLocations() {
+  LibraryPlaces places;
+  if (commandLine_.HasSwitch(kSwitchLibrary)) places.CommandLineFile = LibraryFileFromCommandLine(commandLine_);
+  places.ExecutableFolder = paths_.ExecutableFolder;
+  places.UserDataFolder = paths_.UserDataFolder;
+  places.SystemDataFolders = paths_.SystemDataFolders;
+  return places;
+}
 
 void PosixPlatform::CreateTempFolder(const std::filesystem::path& folder) {
   std::error_code error;

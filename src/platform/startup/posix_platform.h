@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/startup/platform_services.h"
 
@@ -14,6 +15,8 @@ struct PlatformPaths {
   std::filesystem::path ConfigFolder;  // settings and hidden list
   std::filesystem::path LockFolder;    // the single-instance lock
   std::string UserTempDir;             // with a trailing separator
+  std::filesystem::path UserDataFolder;                    // the user's copy of the library
+  std::vector<std::filesystem::path> SystemDataFolders;    // the installed library
 
   // The running program's folders, from the environment. Throws PlatformError when the
   // user's folders cannot be found or made.
@@ -33,6 +36,8 @@ class PosixPlatform final : public PlatformServices {
   std::string ReasonText(int errorNumber) const override { return dialogs_.ReasonText(errorNumber); }
   bool IsAlreadyRunning(std::string_view name) override;
   bool IsFileInUse(const std::filesystem::path& file) override;
+  bool IsFileBeingWritten(const std::filesystem::path& file) override;
+  LibraryPlaces LibraryLocations() override;
   std::string ExecutableFolder() override { return paths_.ExecutableFolder; }
   std::string GetUserTempDir() override { return paths_.UserTempDir; }
   void CreateTempFolder(const std::filesystem::path& folder) override;

@@ -1,6 +1,6 @@
 #include "platform/startup/startup.h"
 
-#include <system_error>
+#include <unistd.h>
 
 #include "platform/registry/reg_values.h"
 #include "platform/system/folders.h"
@@ -12,8 +12,9 @@ constexpr std::string_view kTitleError = "Ошибка!";
 constexpr std::string_view kTitleInformation = "Информация";
 constexpr std::string_view kAlreadyRunning = "Программа уже запущена!";
 constexpr std::string_view kCannotStart = "\r\nПрограмма не может быть запущена";
-constexpr std::string_view kFileMissing = "Отсутствует файл zelvo.dat";
+constexpr std::string_view kFileMissing = "Отсутствует файл ";
 constexpr std::string_view kFileInUse = "Файл zelvo.dat используется другим процессом";
+constexpr std::string_view kPlacesLookedAt = "\r\n\r\nФайл искали здесь:";
 
 void ShowError(PlatformServices& services, std::string_view firstLine) {
   services.ShowMessageDialog(kTitleError, StartupFailureText(firstLine), MessageKind::Error);
@@ -27,6 +28,20 @@ void ShowFailure(PlatformServices& services, const PlatformError& failure) {
 bool ReadShowLogo(const RegistryStore& registry) {
   const std::string path = std::string(kProductKey) + "\\ShowLogo";
   return !RegValueExists(registry, path) || ReadRegDWord(registry, path).value_or(0) == 1;
+}
+
+// That the library is missing, with every place it was looked for.
+std::string MissingLibraryText(const LibraryPlaces& places, const LibrarySearch& search) {
+  const std::string name =
+      places.CommandLineFile ? places.CommandLineFile->filename().string() : std::string(kDataFileName);
+  std::string text = StartupFailureText(std::string(kFileMissing) + name) + std::string(kPlacesLookedAt);
+  for (const std::filesystem::path& file : search.LookedAt) text += "\r\n" + file.string();
+  return text;
+}
+
+// A library in a folder that all users share, which this one may not write: it is only read.
+bool IsSharedLibrary(const LibraryCandidate& library) {
+  return library.Place == LibraryPlace::SystemData && ::access(library.File.c_str(), W_OK) != 0;
 }
 
 }  // namespace
@@ -64,13 +79,17 @@ StartupDecision DecideStartup(AppState& state, PlatformServices& services,
     showSplashAndWait();
     decision.SplashShown = true;
   }
-  decision.LibraryFile = std::filesystem::path(state.ProgramInfo.Path) / kDataFileName;
-  std::error_code error;
-  if (!std::filesystem::exists(decision.LibraryFile, error)) {
-    ShowError(services, kFileMissing);
+  const LibraryPlaces places = services.LibraryLocations();
+  const LibrarySearch search = FindLibrary(places);
+  if (!search.Found) {
+    services.ShowMessageDialog(kTitleError, MissingLibraryText(places, search), MessageKind::Error);
     return decision;
   }
-  if (services.IsFileInUse(decision.LibraryFile)) {
+  decision.LibraryFile = search.Found->File;
+  state.LibraryFile = decision.LibraryFile;
+  if (IsSharedLibrary(*search.Found)) state.LibraryUserCopy = places.UserLibraryFile();
+  if (!state.LibraryUserCopy.empty() ? services.IsFileBeingWritten(decision.LibraryFile)
+                          : services.IsFileInUse(decision.LibraryFile)) {
     ShowError(services, kFileInUse);
     return decision;
   }

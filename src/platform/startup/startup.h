@@ -15,7 +15,7 @@ namespace zelvo {
 struct StartupDecision {
   bool CreateMainWindow = false;  // false: end the process; its message has been shown
   bool SplashShown = false;       // the main window releases the splash at its first activation
-  std::filesystem::path LibraryFile;  // the archive to open: "zelvo.dat" next to the executable
+  std::filesystem::path LibraryFile;  // the archive to open: the first that exists of LibraryCandidates
 };
 
 // The text of a failure that ends the start: `firstLine`, then that the program cannot start.

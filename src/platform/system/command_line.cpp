@@ -23,8 +23,34 @@ bool CommandLine::HasSwitch(std::string_view name) const {
   return GetCommandTail().find(pattern) != std::string::npos;
 }
 
+namespace {
+
+constexpr std::string_view kLibraryOpening = "-library[";
+
+// Where -library[path] stands in the tail: the position of its "-" and of the "]" after it.
+std::optional<std::pair<size_t, size_t>> LibrarySwitchSpan(const std::string& tail) {
+  const size_t start = tail.find(kLibraryOpening);
+  if (start == std::string::npos) return std::nullopt;
+  const size_t end = tail.find(']', start + kLibraryOpening.size());
+  if (end == std::string::npos) return std::nullopt;
+  return std::pair(start, end);
+}
+
+}  // namespace
+
 std::string UpdateFileFromCommandLine(const CommandLine& commandLine) {
-  return TextBetween(commandLine.GetCommandTail(), "[", "]");
+  std::string tail = commandLine.GetCommandTail();
+  if (const auto span = LibrarySwitchSpan(tail)) tail.erase(span->first, span->second + 1 - span->first);
+  return TextBetween(tail, "[", "]");
+}
+
+std::optional<std::string> LibraryFileFromCommandLine(const CommandLine& commandLine) {
+  const std::string tail = commandLine.GetCommandTail();
+  const auto span = LibrarySwitchSpan(tail);
+  if (!span) return std::nullopt;
+  const size_t from = span->first + kLibraryOpening.size();
+  if (span->second == from) return std::nullopt;
+  return tail.substr(from, span->second - from);
 }
 
 }  // namespace zelvo

@@ -1,6 +1,7 @@
 #pragma once
 // The program's command line: the program path and the tail of arguments after it, in
 // which switches such as -nologo and -updatefile[path] are looked for as plain text.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +33,15 @@ inline constexpr std::string_view kSwitchNoLogo = "nologo";
 inline constexpr std::string_view kSwitchUpdateFile = "updatefile";
 inline constexpr std::string_view kSwitchAllVersionUpdate = "allversionupdate";
 inline constexpr std::string_view kSwitchAllUpdate = "allupdate";
+// -library[path]: the library file to open instead of looking for "zelvo.dat".
+inline constexpr std::string_view kSwitchLibrary = "library";
 
-// The update file named by -updatefile[path]: the text between the first "[" and "]".
+// The update file named by -updatefile[path]: the text between the first "[" and "]" of the
+// tail, once a -library[path] has been taken out of it.
 std::string UpdateFileFromCommandLine(const CommandLine& commandLine);
+
+// The file named by -library[path]: the text from the "[" right after "-library" to the next
+// "]"; nothing when the switch is not followed by a bracket or the path is empty.
+std::optional<std::string> LibraryFileFromCommandLine(const CommandLine& commandLine);
 
 }  // namespace zelvo

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -67,6 +68,24 @@ std::string ExecutableFolder() { return WithSeparator(ExecutablePath().parent_pa
 std::filesystem::path DefaultConfigFolder() {
   const auto config = FolderFromEnvironment("XDG_CONFIG_HOME");
   return std::filesystem::path(config ? *config : HomeFolder() + "/.config") / "zelvo";
+}
+
+std::filesystem::path UserDataFolder() {
+  const auto data = FolderFromEnvironment("XDG_DATA_HOME");
+  return data ? std::filesystem::path(*data) : std::filesystem::path(HomeFolder()) / ".local/share";
+}
+
+std::vector<std::filesystem::path> SystemDataFolders() {
+  std::vector<std::filesystem::path> folders;
+  const char* value = std::getenv("XDG_DATA_DIRS");
+  std::string_view list = value != nullptr ? value : "";
+  while (!list.empty()) {
+    const std::string_view folder = list.substr(0, list.find(':'));
+    if (!folder.empty() && folder.front() == '/') folders.emplace_back(folder);  // relative ones do not count
+    list.remove_prefix(std::min(list.size(), folder.size() + 1));
+  }
+  if (folders.empty()) folders = {"/usr/local/share", "/usr/share"};
+  return folders;
 }
 
 std::optional<std::string> UserRuntimeFolder() {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/registry/registry_store.h"
 #include "platform/system/platform_error.h"
@@ -18,6 +19,12 @@ std::string ExecutableFolder();
 
 // $XDG_CONFIG_HOME/zelvo, else ~/.config/zelvo: the settings and the hidden-artist list.
 std::filesystem::path DefaultConfigFolder();
+
+// $XDG_DATA_HOME, else ~/.local/share: the user's own data (an updated copy of the library).
+std::filesystem::path UserDataFolder();
+// The absolute folders of $XDG_DATA_DIRS in order; when it names none, /usr/local/share and
+// /usr/share: the data that installed packages share among users.
+std::vector<std::filesystem::path> SystemDataFolders();
 
 // $XDG_RUNTIME_DIR when it is an absolute folder owned by the user.
 std::optional<std::string> UserRuntimeFolder();

@@ -92,12 +92,21 @@ bool IsAlreadyRunning(const std::filesystem::path& lockFolder, std::string_view 
   return false;
 }
 
-bool IsFileInUse(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+namespace {
+
+// True when `file` cannot be opened as `access` says or the lock `operation` cannot be had.
+bool IsLockRefused(const std::filesystem::path& file, int access, int operation) {
+  const int fd = ::open(file.c_str(), access | O_CLOEXEC);
   if (fd < 0) return true;
-  const bool locked = LockWithRetry(fd, LOCK_EX | LOCK_NB) != 0;
+  const bool locked = LockWithRetry(fd, operation | LOCK_NB) != 0;
   ::close(fd);
   return locked;
 }
+
+}  // namespace
+
+bool IsFileInUse(const std::filesystem::path& file) { return IsLockRefused(file, O_RDWR, LOCK_EX); }
+
+bool IsFileBeingWritten(const std::filesystem::path& file) { return IsLockRefused(file, O_RDONLY, LOCK_SH); }
 
 }  // namespace zelvo

@@ -21,5 +21,8 @@ bool IsAlreadyRunning(const std::filesystem::path& lockFolder, std::string_view 
 // access) or another process holds a lock on it: the library holds a shared lock on its
 // archive for as long as it is open.
 bool IsFileInUse(const std::filesystem::path& file);
+// True when the file cannot be opened for reading or a writer holds its exclusive lock;
+// readers holding shared locks do not count.
+bool IsFileBeingWritten(const std::filesystem::path& file);
 
 }  // namespace zelvo

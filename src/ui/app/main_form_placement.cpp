@@ -6,6 +6,7 @@
 #include "core/app/app_state.h"
 #include "platform/settings/settings_store.h"
 #include "ui/app/main_form.h"
+#include "ui/app/window_positions.h"
 #include "ui/text/qt_cp1251.h"
 
 namespace zelvo {
@@ -43,15 +44,25 @@ void TMainForm::LoadPlacement() {
   if (!placement) return;
   const FormBounds& b = placement->Bounds;
   const QRect rect(QPoint(b.Left, b.Top), QSize(b.Right - b.Left, b.Bottom - b.Top));
-  if (!IsOnSomeScreen(rect)) return;
-  setGeometry(rect);
+  if (!ui::CanPlaceWindows()) {
+    if (!rect.isEmpty()) resize(rect.size());
+  } else if (IsOnSomeScreen(rect)) {
+    setGeometry(rect);
+  } else {
+    return;
+  }
   if (placement->Maximized) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TMainForm::SavePlacement() {
   FormPlacement placement;
   placement.Maximized = isMaximized();
-  const QRect rect = geometry();
+  QRect rect = geometry();
+  if (!ui::CanPlaceWindows()) {
+    // Where the window is, is not known here: the stored place stays for a desktop that has one.
+    const std::optional<FormPlacement> stored = LoadFormPosition(*setup_.Settings);
+    rect.moveTopLeft(stored ? QPoint(stored->Bounds.Left, stored->Bounds.Top) : QPoint());
+  }
   placement.Bounds = {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
   SaveFormPosition(*setup_.Settings, placement);
 }

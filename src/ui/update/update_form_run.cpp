@@ -8,6 +8,8 @@
 #include <QPushButton>
 
 #include "core/app/app_state.h"
+#include "platform/system/user_library_update.h"
+#include "ui/update/user_copy_notice.h"
 #include "ui/text/qt_cp1251.h"
 #include "ui/update/update_form.h"
 #include "ui/update/update_messages.h"
@@ -76,13 +78,14 @@ void TUpdateForm::StartApplication(bool checkFirst) {
     });
   };
   const std::filesystem::path file = FilePath();
+  if (!state_.LibraryUserCopy.empty()) AddLogLine(TimePrefix() + UserCopyNotice(state_));
   StartWorker([this, file, callbacks, checkFirst] {
     if (checkFirst) {
       const update::CheckResult check = update::CheckUpdateFile(updateArchive_, state_.PakFile, file, setup_.Options);
       Later([this, check] { ShowCheck(check); });
     }
     const update::ApplyResult result =
-        update::ApplyUpdate(state_.PakFile, updateArchive_, file, setup_.Options, callbacks);
+        ApplyUpdateForUser(state_, updateArchive_, file, setup_.Options, callbacks);
     Later([this, result] { FinishUpdate(result); });
   });
 }

@@ -19,10 +19,12 @@ namespace {
 
 constexpr int kOpaque = 255;
 
-// Platforms without window translucency show the splash opaque from the start.
+// Platforms without window translucency show the splash opaque from the start; Qt's Wayland
+// plugin has no window opacity either.
 bool PlatformFades() {
   const QString platform = QGuiApplication::platformName();
-  return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+  return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal") &&
+         !platform.startsWith(QLatin1String("wayland"));
 }
 
 int ScaledInterval(int ms, double scale) { return std::max(0, static_cast<int>(std::lround(ms * scale))); }

@@ -17,10 +17,10 @@
 #include "main_form_harness.h"
 #include "platform/system/command_line.h"
 #include "support/archive_bytes.h"
+#include "support/file_bytes.h"
 #include "ui/app/text_list_box.h"
 #include "ui/update/update_form.h"
 #include "ui/update/update_messages.h"
-#include "support/file_bytes.h"
 
 #include <sys/stat.h>
 
@@ -71,6 +71,7 @@ class UpdateFormTest : public QObject {
   void RefusalsSayWhatTheNamedFileIs_data();
   void RefusalsSayWhatTheNamedFileIs();
   void ShortOfSpaceShowsFiguresThatDiffer();
+  void SharedLibraryIsUpdatedInTheUsersCopy();
 
  private:
   TUpdateForm& OpenForm(std::optional<QString> commandLineFile = std::nullopt);
@@ -360,6 +361,40 @@ void UpdateFormTest::ShortOfSpaceShowsFiguresThatDiffer() {
   QCOMPARE(zelvo::ApplyFailureText(result),
            QString("Ошибка: Недостаточно места на диске для обновления (нужно 21,003 МБ, свободно 21,000 МБ). "
                    "Библиотека не изменена."));
+}
+
+// A library the user may not write (an installed package's) is only read; its update goes
+// to the user's copy, which the program then uses, and the shared file stays as it was.
+void UpdateFormTest::SharedLibraryIsUpdatedInTheUsersCopy() {
+  zelvo::AppState& state = harness_->State();
+  const std::filesystem::path shared = harness_->LibraryFile();
+  const std::filesystem::path copy = harness_->Folder() / "data" / "zelvo" / "zelvo.dat";
+  const std::string sharedBytes = zelvo::test::ReadFile(shared);
+  state.LibraryFile = shared;
+  state.LibraryUserCopy = copy;
+  state.PakFile.CloseAll();
+  QVERIFY(state.PakFile.OpenArchive(shared, zelvo::OpenMode::ReadOnly));
+
+  TUpdateForm& form = OpenForm();
+  form.UDTEd->setText(QString::fromStdString((harness_->Folder() / "missing.udt").string()));
+  RunToEnd();
+  QVERIFY(!std::filesystem::exists(copy.parent_path()));  // a refused file leaves no copy
+
+  WriteUpdate(harness_->Folder() / "u.udt", "", {{"Text/Новый/Альбом/Песня.zelvo", "p"}});
+  form.UDTEd->setText(Update());
+  RunToEnd();
+  QCOMPARE(harness_->Messages().Messages.back().Text, QString("Программа успешно обновлена!"));
+  const QString log = form.Stat->toPlainText();
+  QVERIFY2(log.contains("] Библиотека «" + QString::fromStdString(shared.string()) +
+                        "» доступна только для чтения. Обновлённая библиотека будет записана в «" +
+                        QString::fromStdString(copy.string()) + "»; программа будет открывать её."),
+           qPrintable(log));
+  QCOMPARE(zelvo::test::ReadFile(shared), sharedBytes);
+  QCOMPARE(state.LibraryFile, copy);
+  QVERIFY(state.LibraryUserCopy.empty());
+  QCOMPARE(state.PakFile.ArchiveFileName(), copy);
+  QVERIFY(state.PakFile.HasEntry(zelvo::Utf8ToCp1251("Text/Новый/Альбом/Песня.zelvo")));
+  QVERIFY(harness_->ArtistItems().contains("Новый"));
 }
 
 QTEST_MAIN(UpdateFormTest)

@@ -53,7 +53,7 @@ std::string CannotOpenMessage(std::string_view dataFileName, std::string_view re
 }
 
 LibraryOpenResult OpenLibraryArchive(TPAKFile& archive, const std::filesystem::path& programFolder,
-                                     std::string_view dataFileName) {
+                                     std::string_view dataFileName, OpenMode mode) {
   archive.CloseAll();
   const std::filesystem::path file = programFolder / std::filesystem::path(std::string(dataFileName));
   std::error_code ignored;
@@ -62,7 +62,7 @@ LibraryOpenResult OpenLibraryArchive(TPAKFile& archive, const std::filesystem::p
 
   std::optional<std::string> version;
   try {
-    if (!archive.OpenArchive(file, OpenMode::ReadWrite)) {
+    if (!archive.OpenArchive(file, mode)) {
       archive.CloseAll();
       return Failure(LibraryOpenStatus::NotRecognised, "Файл '%s' поврежден или не верный формат файла.",
                      dataFileName);
@@ -99,11 +99,18 @@ std::optional<std::string> LoadLibraryTotals(const TPAKFile& archive, AppState& 
   return lines->size() > 2 ? (*lines)[2] : std::string();
 }
 
+std::filesystem::path LibraryFileOf(const AppState& state) {
+  if (!state.LibraryFile.empty()) return state.LibraryFile;
+  return std::filesystem::path(state.ProgramInfo.Path) / state.DataFileName;
+}
+
 OpenLibraryResult OpenLibrary(AppState& state) {
   state.LibraryOpen = false;
   OpenLibraryResult result;
+  const std::filesystem::path file = LibraryFileOf(state);
   static_cast<LibraryOpenResult&>(result) =
-      OpenLibraryArchive(state.PakFile, std::filesystem::path(state.ProgramInfo.Path), state.DataFileName);
+      OpenLibraryArchive(state.PakFile, file.parent_path(), Utf8ToCp1251(file.filename().string()),
+                         !state.LibraryUserCopy.empty() ? OpenMode::ReadOnly : OpenMode::ReadWrite);
   if (!result.Opened()) return result;
   try {
     result.TextsStatus = LoadLibraryTotals(state.PakFile, state);

@@ -31,11 +31,11 @@ struct LibraryOpenResult {
 // The message for a library that cannot be opened, with the reason (UTF-8) after a colon.
 std::string CannotOpenMessage(std::string_view dataFileName, std::string_view reason);
 
-// Closes everything the archive object holds, then opens programFolder / dataFileName for
-// reading and writing (others may read) and checks its magic and version. On any failure
-// the archive object is left closed.
+// Closes everything the archive object holds, then opens programFolder / dataFileName (for
+// reading and writing unless `mode` says otherwise; others may read) and checks its magic
+// and version. On any failure the archive object is left closed.
 LibraryOpenResult OpenLibraryArchive(TPAKFile& archive, const std::filesystem::path& programFolder,
-                                     std::string_view dataFileName);
+                                     std::string_view dataFileName, OpenMode mode = OpenMode::ReadWrite);
 
 // Line 0 of "version"; nullopt when there is no such entry, "" when it is empty.
 std::optional<std::string> ReadLibraryVersion(const TPAKFile& archive);
@@ -50,7 +50,11 @@ struct OpenLibraryResult : LibraryOpenResult {
   std::optional<std::string> TextsStatus;  // what LoadLibraryTotals returned
 };
 
-// OpenLibraryArchive on state.PakFile with ProgramInfo.Path and DataFileName; when it opens,
+// The library file the state names: LibraryFile, else DataFileName in ProgramInfo.Path.
+std::filesystem::path LibraryFileOf(const AppState& state);
+
+// OpenLibraryArchive on state.PakFile with LibraryFileOf(state), for reading only when the
+// library is shared (LibraryUserCopy set); when it opens,
 // sets LibraryOpen, loads the totals and builds ArtistChain without the hidden artists.
 OpenLibraryResult OpenLibrary(AppState& state);
 

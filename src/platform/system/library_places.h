@@ -1,0 +1,45 @@
+#pragma once
+// Where the program looks for its library "zelvo.dat": the file named by -library[path] when
+// it is given, else beside the executable (a build or a folder install), then in the user's
+// data folder (a copy of the user's own, e.g. updated), then in each of the system's data
+// folders (an installed package). The first that exists is opened.
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace zelvo {
+
+enum class LibraryPlace {
+  CommandLine,  // -library[path]
+  Executable,   // beside the executable
+  UserData,     // $XDG_DATA_HOME/zelvo/
+  SystemData,   // zelvo/ in one of $XDG_DATA_DIRS: shared by all users, often read-only
+};
+
+struct LibraryPlaces {
+  std::optional<std::filesystem::path> CommandLineFile;
+  std::filesystem::path ExecutableFolder;
+  std::filesystem::path UserDataFolder;
+  std::vector<std::filesystem::path> SystemDataFolders;
+
+  // The user's own copy of the library, where an update of a library the user cannot write
+  // is put: UserDataFolder/zelvo/zelvo.dat.
+  std::filesystem::path UserLibraryFile() const;
+};
+
+struct LibraryCandidate {
+  std::filesystem::path File;
+  LibraryPlace Place;
+};
+
+// The files to look at, in order: only the named one when the command line names one.
+std::vector<LibraryCandidate> LibraryCandidates(const LibraryPlaces& places);
+
+struct LibrarySearch {
+  std::optional<LibraryCandidate> Found;
+  std::vector<std::filesystem::path> LookedAt;  // every candidate up to the one found
+};
+
+LibrarySearch FindLibrary(const LibraryPlaces& places);
+
+}  // namespace zelvo

@@ -1,0 +1,74 @@
+#include "platform/system/library_places.h"
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace zelvo {
+namespace {
+
+using test::TempFolder;
+using test::WriteFile;
+
+// A program folder, a user's data folder and two system data folders, each of which may
+// hold a library; the search must take the first in its order and say where it looked.
+class LibraryPlacesTest : public ::testing::Test {
+ protected:
+  LibraryPlaces Places(std::optional<std::filesystem::path> commandLineFile = std::nullopt) const {
+    return LibraryPlaces{std::move(commandLineFile), folder_ / "program", folder_ / "home-data",
+                         {folder_ / "local-share", folder_ / "share"}};
+  }
+  std::filesystem::path Program() const { return folder_ / "program" / "zelvo.dat"; }
+  std::filesystem::path User() const { return folder_ / "home-data" / "zelvo" / "zelvo.dat"; }
+  std::filesystem::path LocalSystem() const { return folder_ / "local-share" / "zelvo" / "zelvo.dat"; }
+  std::filesystem::path System() const { return folder_ / "share" / "zelvo" / "zelvo.dat"; }
+  std::filesystem::path Named() const { return folder_ / "elsewhere" / "my library.dat"; }
+
+  TempFolder folder_;
+};
+
+TEST_F(LibraryPlacesTest, FirstLibraryInTheOrderIsTakenAndThePlacesLookedAtAreKept) {
+  using Files = std::vector<std::filesystem::path>;
+  const struct {
+    const char* what;
+    Files present;
+    bool named;  // -library[path] names Named()
+    std::optional<std::filesystem::path> found;
+    std::optional<LibraryPlace> place;
+    Files lookedAt;
+  } cases[] = {
+      {"beside the executable, before every other",
+       {Program(), User(), System()}, false, Program(), LibraryPlace::Executable, {Program()}},
+      {"the user's copy, before the system's",
+       {User(), LocalSystem(), System()}, false, User(), LibraryPlace::UserData, {Program(), User()}},
+      {"the system's, in the order of the data folders",
+       {LocalSystem(), System()}, false, LocalSystem(), LibraryPlace::SystemData, {Program(), User(), LocalSystem()}},
+      {"the last system data folder",
+       {System()}, false, System(), LibraryPlace::SystemData, {Program(), User(), LocalSystem(), System()}},
+      {"the file the command line names, before every other",
+       {Named(), Program(), User()}, true, Named(), LibraryPlace::CommandLine, {Named()}},
+      {"a named file that is missing: no other is taken",
+       {Program(), User(), System()}, true, std::nullopt, std::nullopt, {Named()}},
+      {"none found", {}, false, std::nullopt, std::nullopt, {Program(), User(), LocalSystem(), System()}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder_.Path());
+    std::filesystem::create_directories(folder_.Path());
+    for (const auto& file : c.present) {
+      std::filesystem::create_directories(file.parent_path());
+      WriteFile(file, "ZELVO");
+    }
+    const LibrarySearch search = FindLibrary(Places(c.named ? std::optional(Named()) : std::nullopt));
+    EXPECT_EQ(search.LookedAt, c.lookedAt);
+    ASSERT_EQ(search.Found.has_value(), c.found.has_value());
+    if (!c.found) continue;
+    EXPECT_EQ(search.Found->File, *c.found);
+    EXPECT_EQ(search.Found->Place, *c.place);
+  }
+}
+
+TEST_F(LibraryPlacesTest, UserCopyLiesInTheUsersDataFolder) { EXPECT_EQ(Places().UserLibraryFile(), User()); }
+
+}  // namespace
+}  // namespace zelvo
