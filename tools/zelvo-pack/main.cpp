@@ -37,6 +37,10 @@ Commands:
   apply-update LIBRARY UPDATE [--allupdate] [--allversionupdate]
                                  apply an update file to a library, as the program's
                                  update window does; messages and progress on stderr
+  songbook LIBRARY OUT.pdf --artist A [--album B] [--paper A4|Letter|A5] [--key KEY]
+           [--follow]            write the artist's texts (or the album's) as a PDF
+                                 songbook: title page, contents, bookmarks, page
+                                 numbers; --follow runs texts on without new pages
 
 Entry names are given in UTF-8 and stored in windows-1251. KEY defaults to the
 program's text key. Exit codes: 0 success, 1 failure, 2 wrong usage.
@@ -50,7 +54,7 @@ const std::map<std::string, Command>& Commands() {
       {"create", CreateCommand}, {"list", ListCommand},     {"cat", CatCommand},
       {"extract", ExtractCommand}, {"add", AddCommand},     {"delete", DeleteCommand},
       {"verify", VerifyCommand}, {"build-library", BuildLibraryCommand}, {"search", SearchCommand},
-      {"build-update", BuildUpdateCommand}, {"apply-update", ApplyUpdateCommand}};
+      {"build-update", BuildUpdateCommand}, {"apply-update", ApplyUpdateCommand}, {"songbook", SongbookCommand}};
   return commands;
 }
 
