@@ -7,6 +7,7 @@ packages=(
   clang libclang-rt-14-dev unrtf xvfb xauth fonts-dejavu-core
   qt6-translations-l10n fonts-liberation desktop-file-utils libxcb1-dev
   python3 libssl3 ca-certificates ripgrep
+  libqpdf-dev poppler-utils python3-pypdf
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -62,8 +62,8 @@ int SongbookCommand(const Args& args) {
   char name[] = "zelvo-pack";
   char* argv[] = {name, nullptr};
   QGuiApplication application(argc, argv);
-  print::WriteSongbookPdf(request, parsed.Positional(1), {});
-  std::cout << "wrote " << parsed.Positional(1) << ": " << request.Plan.TextCount() << " texts\n";
+  const int pages = print::WriteSongbookPdf(request, parsed.Positional(1), {});
+  std::cout << "wrote " << parsed.Positional(1) << ": " << request.Plan.TextCount() << " texts, " << pages << " pages\n";
   return 0;
 }
 

@@ -61,7 +61,7 @@ std::vector<int> BookDrawer::Flow(QPagedPaintDevice& device, QPainter* painter, 
     else pages.push_back(flow.AddText(ReadPrintLines(archive_, textKey_, item)));
     Step();
   }
-  flow.Finish();
+  pageCount_ = firstPage - 1 + flow.Finish();
   return pages;
 }
 

@@ -36,6 +36,8 @@ class BookDrawer {
   std::vector<int> Measure(QPagedPaintDevice& device);
   // Draws the book with `painter` active on `device`, the contents naming `itemPages`.
   void Draw(QPagedPaintDevice& device, QPainter& painter, const std::vector<int>& itemPages);
+  // The number of pages of the book, known after Measure.
+  int PageCount() const { return pageCount_; }
 
  private:
   bool HasFrontMatter() const;
@@ -51,6 +53,7 @@ class BookDrawer {
   BookStyle style_;
   BookProgress progress_;
   int done_ = 0;
+  int pageCount_ = 0;
 };
 
 }  // namespace zelvo::print

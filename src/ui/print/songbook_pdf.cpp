@@ -33,8 +33,13 @@ void SetUpWriter(QPdfWriter& writer, const SongbookRequest& request) {
   writer.setCreator(QString::fromUtf8(kApplicationTitleUtf8.data(), static_cast<qsizetype>(kApplicationTitleUtf8.size())));
 }
 
-// Draws the pages into `pdf` (a file Qt's writer may fill) and returns each item's page.
-std::vector<int> DrawPages(const SongbookRequest& request, QIODevice& pdf, const BookProgress& progress) {
+struct DrawnBook {
+  std::vector<int> ItemPages;
+  int Pages = 0;
+};
+
+// Draws the pages into `pdf` (a file Qt's writer may fill).
+DrawnBook DrawPages(const SongbookRequest& request, QIODevice& pdf, const BookProgress& progress) {
   BookDrawer drawer(*request.Archive, request.TextKey, request.Plan, request.Style, progress);
   QPdfWriter writer(&pdf);
   SetUpWriter(writer, request);
@@ -43,7 +48,7 @@ std::vector<int> DrawPages(const SongbookRequest& request, QIODevice& pdf, const
   if (!painter.begin(&writer)) throw std::runtime_error("cannot start the PDF file");
   drawer.Draw(writer, painter, itemPages);
   if (!painter.end()) throw std::runtime_error("cannot finish the PDF file");
-  return itemPages;
+  return {itemPages, drawer.PageCount()};
 }
 
 }  // namespace
@@ -52,17 +57,20 @@ std::vector<Bookmark> BookmarksOf(const songbook::BookPlan& plan, const std::vec
   return ToBookmarks(songbook::BuildOutline(plan, itemPages));
 }
 
-void WriteSongbookPdf(const SongbookRequest& request, const std::filesystem::path& target,
+int WriteSongbookPdf(const SongbookRequest& request, const std::filesystem::path& target,
                       const BookProgress& progress) {
   if (!request.Archive) throw std::invalid_argument("a songbook needs the library");
+  int pages = 0;
   WriteFileAtomicallyWith(target, [&](const std::filesystem::path& temporary) {
     // Qt's pages go to a file of their own first: the outline is added while copying it.
-    QTemporaryFile pages(QDir::tempPath() + QStringLiteral("/zelvo-songbook-XXXXXX.pdf"));
-    if (!pages.open()) throw std::runtime_error("cannot make a temporary file: " + pages.errorString().toStdString());
-    const std::vector<int> itemPages = DrawPages(request, pages, progress);
-    if (!pages.flush()) throw std::runtime_error("cannot write a temporary file: " + pages.errorString().toStdString());
-    WritePdfWithOutline(pages.fileName().toStdString(), temporary, BookmarksOf(request.Plan, itemPages));
+    QTemporaryFile drawn(QDir::tempPath() + QStringLiteral("/zelvo-songbook-XXXXXX.pdf"));
+    if (!drawn.open()) throw std::runtime_error("cannot make a temporary file: " + drawn.errorString().toStdString());
+    const DrawnBook book = DrawPages(request, drawn, progress);
+    if (!drawn.flush()) throw std::runtime_error("cannot write a temporary file: " + drawn.errorString().toStdString());
+    WritePdfWithOutline(drawn.fileName().toStdString(), temporary, BookmarksOf(request.Plan, book.ItemPages));
+    pages = book.Pages;
   });
+  return pages;
 }
 
 }  // namespace zelvo::print

@@ -24,7 +24,8 @@ struct SongbookRequest {
 
 // Throws BookCancelled when `progress` stops it, FileWriteError when the target cannot be
 // written, std::runtime_error when the PDF cannot be made. The target is then untouched.
-void WriteSongbookPdf(const SongbookRequest& request, const std::filesystem::path& target,
+// Returns the number of pages written.
+int WriteSongbookPdf(const SongbookRequest& request, const std::filesystem::path& target,
                       const BookProgress& progress);
 
 // The book's bookmarks: artist, album, text, titles in UTF-8.
