@@ -35,6 +35,14 @@ int IntOption(int argc, char** argv, const char* name, int fallback) {
   return fallback;
 }
 
+// The processor time the process has had: on a machine shared with other work, the figure
+// that the wall time would be on an idle one.
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 long PeakKilobytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -71,12 +79,16 @@ int Run(int argc, char** argv) {
 
   const fs::path book = folder / "book.pdf";
   int pages = 0;
+  const double cpuBefore = CpuSeconds();
   const double seconds = SecondsOf([&] { pages = print::WriteSongbookPdf(Request(archive, plan), book, {}); });
+  const double cpu = CpuSeconds() - cpuBefore;
   const long wholePeak = PeakKilobytes();
 
   std::printf("songbook of %zu texts, %d pages: %.2f s, %.1f MB PDF; goal %.0f s for %d texts: %.2f of the goal\n",
               plan.TextCount(), pages, seconds, fs::file_size(book) / 1e6, kGoalSeconds, kDefaultTexts,
               seconds / (kGoalSeconds * plan.TextCount() / kDefaultTexts));
+  std::printf("processor time %.2f s: %.2f of the goal\n", cpu,
+              cpu / (kGoalSeconds * plan.TextCount() / kDefaultTexts));
   std::printf("peak memory: %.1f MB after a quarter of the book, %.1f MB after the whole (ratio %.2f)\n",
               quarterPeak / 1024.0, wholePeak / 1024.0, static_cast<double>(wholePeak) / quarterPeak);
   if (!HasFlag(argc, argv, "--keep")) fs::remove_all(folder);
