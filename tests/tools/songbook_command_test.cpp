@@ -3,10 +3,10 @@
 // fonts and Cyrillic that extracts as it was written.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <regex>
 
+#include "built_demo_library.h"
 #include "pack_runner.h"
 #include "support/pdf_reader.h"
 
@@ -17,25 +17,10 @@ namespace fs = std::filesystem;
 
 constexpr const char* kPushkin = "Александр Пушкин";
 
-class SongbookCommand : public ::testing::Test {
+class SongbookCommand : public BuiltDemoLibrary {
  protected:
-  static void SetUpTestSuite() {
-    const char* source = std::getenv("ZELVO_SOURCE_DIR");
-    ASSERT_NE(source, nullptr) << "ZELVO_SOURCE_DIR is not set";
-    dir_ = new TempFolder;
-    const PackRun run = RunPack({"build-library", (fs::path(source) / "demo").string(), Library()});
-    ASSERT_EQ(run.Code, 0) << run.Err;
-  }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
-  static std::string Library() { return (dir_->Path() / "zelvo.dat").string(); }
-
-  static TempFolder* dir_;
   const TempFolder out_;
 };
-TempFolder* SongbookCommand::dir_ = nullptr;
 
 // The contents' lines "title ... album ... page" of the pages from 2 to before `firstText`.
 std::map<std::string, int> ContentsPages(const fs::path& pdf, int firstText) {
