@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QtTest>
 #include <sys/stat.h>
@@ -23,6 +26,7 @@
 #include "support/pdf_reader.h"
 #include "support/temp_folder.h"
 #include "ui/pages/save/save_dialogs.h"
+#include "ui/print/page_flow.h"
 #include "ui/print/print_preview.h"
 #include "ui/print/songbook_form.h"
 #include "ui/print/songbook_pdf.h"
@@ -182,6 +186,30 @@ class SongbookWindowTest : public QObject {
     bool serif = false;
     for (const test::PdfFont& font : test::ReadPdfFonts(file)) serif = serif || font.Name.find("Serif") != std::string::npos;
     QVERIFY(serif);
+  }
+
+  // A stanza whose last line would stand alone at the top of the next page takes the line
+  // before it along; the page before ends one line short.
+  void LastLineOfAStanzaNeverOpensAPageAlone() {
+    const test::TempFolder dir;
+    const QString file = QString::fromStdString((dir / "flow.pdf").string());
+    QPdfWriter writer(file);
+    writer.setPageSize(QPageSize(QSizeF(100, 60), QPageSize::Millimeter));
+    writer.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
+    print::BookStyle style = print::StyleFromFont(state_.FontInfo, true);
+    const int fit = static_cast<int>(print::PageFlow::BodyHeight(writer, style) /
+                                     QFontMetricsF(print::PageFlow::BookFont(style), &writer).height());
+    QVERIFY(fit > 4);
+    // The title and the gap under it, then a stanza one line longer than the rest of the page.
+    std::vector<songbook::PrintLine> lines = {{songbook::LineRole::Title, "T", false}, {songbook::LineRole::Gap, "", false}};
+    for (int i = 1; i <= fit - 1; ++i) lines.push_back({songbook::LineRole::Verse, "line " + std::to_string(i), i == fit - 1});
+    QPainter painter(&writer);
+    print::PageFlow flow(writer, &painter, style, 1);
+    QCOMPARE(flow.AddText(lines), 1);
+    QCOMPARE(flow.Finish(), 2);
+    painter.end();
+    const std::vector<std::string> second = test::NonEmptyLines(test::PdfPageText(dir / "flow.pdf", 2));
+    QCOMPARE(second, (std::vector<std::string>{"line " + std::to_string(fit - 2), "line " + std::to_string(fit - 1), "2"}));
   }
 
  private:
