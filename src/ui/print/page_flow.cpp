@@ -86,7 +86,10 @@ std::vector<PageFlow::Block> PageFlow::LayOut(const std::vector<PrintLine>& line
       const bool title = line.Role == LineRole::Title;
       const bool italic = line.Role == LineRole::Info || line.Role == LineRole::Refrain;
       block.Layout = Wrap(FromCp1251(line.Text), BookFont(style_, line.Role == LineRole::Info ? -1 : 0, title, italic));
-      block.Height = block.Layout->boundingRect().height();
+      // The sum of the lines' heights, as Place advances: the bounding rectangle may differ
+      // from it by a fraction, and the keep rules must compare what Place will use.
+      block.Height = 0;
+      for (int i = 0; i < block.Layout->lineCount(); ++i) block.Height += block.Layout->lineAt(i).height();
     }
     blocks.push_back(std::move(block));
   }

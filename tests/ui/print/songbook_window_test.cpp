@@ -209,7 +209,10 @@ class SongbookWindowTest : public QObject {
     QCOMPARE(flow.Finish(), 2);
     painter.end();
     const std::vector<std::string> second = test::NonEmptyLines(test::PdfPageText(dir / "flow.pdf", 2));
-    QCOMPARE(second, (std::vector<std::string>{"line " + std::to_string(fit - 2), "line " + std::to_string(fit - 1), "2"}));
+    std::string shown;
+    for (const std::string& line : second) shown += line + "|";
+    QVERIFY2(second == (std::vector<std::string>{"line " + std::to_string(fit - 2), "line " + std::to_string(fit - 1), "2"}),
+             (std::to_string(fit) + " lines fit; page 2: " + shown).c_str());
   }
 
  private:
