@@ -11,6 +11,7 @@
 #include "core/library/catalogue/track_text.h"
 #include "core/text/cp1251.h"
 #include "core/text/lines.h"
+#include "built_demo_library.h"
 #include "pack_runner.h"
 
 namespace zelvo::testing {
@@ -18,32 +19,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DemoLibrary : public ::testing::Test {
+class DemoLibrary : public BuiltDemoLibrary {
  protected:
-  static void SetUpTestSuite() {
-    const char* source = std::getenv("ZELVO_SOURCE_DIR");
-    ASSERT_NE(source, nullptr) << "ZELVO_SOURCE_DIR is not set";
-    dir_ = new TempFolder;
-    const PackRun run = RunPack({"build-library", (fs::path(source) / "demo").string(), Library()});
-    ASSERT_EQ(run.Code, 0) << run.Err;
-  }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
   void SetUp() override { ASSERT_TRUE(archive_.OpenArchive(Library(), OpenMode::ReadOnly)); }
 
-  static std::string Library() { return (dir_->Path() / "zelvo.dat").string(); }
   std::string Plain(const std::string& name) const { return archive_.ReadEntry(name).value_or(""); }
   static bool Holds(const std::string& text, const std::string& utf8) {
     return text.find(Utf8ToCp1251(utf8)) != std::string::npos;
   }
 
-  static TempFolder* dir_;
   TPAKFile archive_;
 };
-
-TempFolder* DemoLibrary::dir_ = nullptr;
 
 TEST_F(DemoLibrary, IsASoundArchiveOfTheRightVersionAndTotals) {
   const PackRun verify = RunPack({"verify", Library()});

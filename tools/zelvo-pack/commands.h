@@ -20,5 +20,6 @@ int BuildLibraryCommand(const Args& args);
 int SearchCommand(const Args& args);
 int BuildUpdateCommand(const Args& args);
 int ApplyUpdateCommand(const Args& args);
+int SongbookCommand(const Args& args);
 
 }  // namespace zelvo::pack

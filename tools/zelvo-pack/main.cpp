@@ -38,6 +38,10 @@ Commands:
   apply-update LIBRARY UPDATE [--allupdate] [--allversionupdate]
                                  apply an update file to a library, as the program's
                                  update window does; messages and progress on stderr
+  songbook LIBRARY OUT.pdf --artist A [--album B] [--paper A4|Letter|A5] [--key KEY]
+           [--follow]            write the artist's texts (or the album's) as a PDF
+                                 songbook: title page, contents, bookmarks, page
+                                 numbers; --follow runs texts on without new pages
 
 Entry names: build-library, build-update, extract and the update check accept only names
 that are not empty, have no empty part (no leading, trailing or doubled "/"), no part "."
@@ -61,7 +65,7 @@ const std::map<std::string, Command>& Commands() {
       {"create", CreateCommand}, {"list", ListCommand},     {"cat", CatCommand},
       {"extract", ExtractCommand}, {"add", AddCommand},     {"delete", DeleteCommand},
       {"verify", VerifyCommand}, {"build-library", BuildLibraryCommand}, {"search", SearchCommand},
-      {"build-update", BuildUpdateCommand}, {"apply-update", ApplyUpdateCommand}};
+      {"build-update", BuildUpdateCommand}, {"apply-update", ApplyUpdateCommand}, {"songbook", SongbookCommand}};
   return commands;
 }
 

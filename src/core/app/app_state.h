@@ -78,6 +78,7 @@ struct AppState {
   SortedTextList HiddenArtists;
   std::vector<tlist> ArtistChain;
   std::vector<tlist> SearchResults;
+  std::string SearchQuery;  // what the last search looked for, for the songbook of its rows
 
   std::int32_t CurrentTrackIndex = -1;
   std::int32_t ArtistsTotal = 0;

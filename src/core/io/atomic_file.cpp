@@ -127,20 +127,31 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
-}  // namespace
-
-void WriteFileAtomically(const fs::path& requested, std::string_view bytes) {
+// Makes the temporary file, lets `fill` write it through its descriptor, then renames it.
+void ReplaceThrough(const fs::path& requested, const std::function<void(const TempFile&)>& fill) {
   const fs::path target = FinalTarget(requested);
   const std::optional<mode_t> keptMode = ReplacedFileMode(target, requested);
   RemoveStaleTempFiles(target);
   TempFile temp(target, requested);
-  if (const int error = WriteAllBytes(temp.fd(), bytes, ::write)) Fail("Cannot write", requested, error);
+  fill(temp);
   if (const std::optional<mode_t> mode = keptMode ? keptMode : NewFileMode()) SetMode(temp.fd(), *mode, requested);
   if (::fsync(temp.fd()) != 0) Fail("Cannot write", requested, errno);
   temp.CloseOrThrow(requested);
   if (::rename(temp.path().c_str(), target.c_str()) != 0) Fail("Cannot replace", requested, errno);
   temp.Release();
   SyncFolder(target.parent_path());
+}
+
+}  // namespace
+
+void WriteFileAtomically(const fs::path& requested, std::string_view bytes) {
+  ReplaceThrough(requested, [&](const TempFile& temp) {
+    if (const int error = WriteAllBytes(temp.fd(), bytes, ::write)) Fail("Cannot write", requested, error);
+  });
+}
+
+void WriteFileAtomicallyWith(const fs::path& requested, const std::function<void(const fs::path&)>& fill) {
+  ReplaceThrough(requested, [&](const TempFile& temp) { fill(fs::path(temp.path())); });
 }
 
 std::string ReadWholeFile(const fs::path& file) {

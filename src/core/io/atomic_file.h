@@ -3,6 +3,7 @@
 // half written: the bytes go to a temporary file in the same folder, are synced, and the
 // temporary file is renamed over the target.
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,6 +29,12 @@ class FileWriteError : public std::runtime_error {
 // Temporary files left in that folder by an earlier write that was killed are removed.
 // Throws FileWriteError naming the file; the target is then untouched.
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+// The same for a file that a writer makes by itself: `fill` writes the whole file at the
+// path it is given, a temporary file beside the target that exists already (empty). When
+// `fill` throws, the temporary file is removed and the target left untouched.
+void WriteFileAtomicallyWith(const std::filesystem::path& target,
+                             const std::function<void(const std::filesystem::path& temporary)>& fill);
 
 // Reads a whole file; throws FileWriteError (naming the file) when it cannot be read.
 std::string ReadWholeFile(const std::filesystem::path& file);

@@ -179,6 +179,7 @@ void TMainForm::CreateMenus() {
   SaveText_Menu = fileMenu->addAction(ui::MenuIcon(ui::kIconSave), "&Сохранить текст...");
   SaveText_Menu->setShortcut(QKeySequence("Ctrl+S"));
   SaveText_Menu->setEnabled(false);
+  CreatePrintMenu(fileMenu);
   fileMenu->addSeparator();
   Update_Menu = fileMenu->addAction(ui::MenuIcon(ui::kIconUpdate), "&Обновить программу");
   fileMenu->addSeparator();

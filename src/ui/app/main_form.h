@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/library/archive/pak_file.h"
+#include "core/songbook/book_plan.h"
 #include "core/text/colour_text.h"
 #include "ui/app/elided_label.h"
 #include "ui/app/name_box.h"
@@ -127,6 +128,12 @@ class TMainForm : public QMainWindow {
   QAction* Delete_EditMenu = nullptr;
   QAction* Restore_TrayMenu = nullptr;
   QAction* Exit_TrayMenu = nullptr;
+  // Printing and PDF files (main_form_print.cpp).
+  QAction* Print_Menu = nullptr;
+  QAction* SavePdf_Menu = nullptr;
+  QAction* SongbookAlbum_Menu = nullptr;
+  QAction* SongbookArtist_Menu = nullptr;
+  QAction* SongbookSearch_Menu = nullptr;
 
   // Reading: zoom, find in the text, full screen and the keys that move through the
   // library (main_form_reading.cpp).
@@ -183,6 +190,13 @@ class TMainForm : public QMainWindow {
   void ShowSearchResult(const tlist& result);
   void SaveSearchResult(const tlist& result);
   void Update_MenuClick();
+  // The text in view printed or saved as PDF; songbooks of the album, the artist and the
+  // last search's rows.
+  void Print_MenuClick();
+  void SavePdf_MenuClick();
+  void SongbookAlbum_MenuClick();
+  void SongbookArtist_MenuClick();
+  void SongbookSearch_MenuClick();
   // After an update: the catalogue, totals and lists built anew, the artist and album
   // that were selected selected again (without regard to case) when they still exist.
   void ReloadAfterUpdate(const QString& artist, const QString& album);
@@ -256,6 +270,9 @@ class TMainForm : public QMainWindow {
   void CreateInfoGroup();
   void CreateTextGroup();
   void CreateMenus();
+  void CreatePrintMenu(QMenu* fileMenu);
+  void UpdatePrintMenu();
+  void RunSongbookForm(songbook::BookPlan plan);
   void CreateVersionCheck();
   void CreatePopupMenus();
   void CreateTray();

@@ -236,6 +236,7 @@ void TSearchForm::StartSearch() {
   search::SearchRequest request;
   request.Mode = title ? search::SearchMode::Title : search::SearchMode::Phrase;
   request.Query = ToCp1251(query);
+  state_.SearchQuery = request.Query;
   request.CaseSensitive = (title ? Register_CheckBox_1 : Register_CheckBox_2)->isChecked();
   request.TextKey = state_.TextKey;
   // A text opened from the rows of a phrase search shows where the phrase stands in it.

@@ -1,0 +1,59 @@
+#pragma once
+// Draws a songbook on a paged device (a PDF writer or a printer): the title page, the
+// contents and the texts. A measuring pass first finds the page of every item without
+// drawing, so the contents can name the pages the drawing pass then puts the texts on.
+// Texts are read from the archive one at a time: memory does not grow with the book.
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/library/archive/pak_file.h"
+#include "core/songbook/book_plan.h"
+#include "ui/print/book_style.h"
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace zelvo::print {
+
+// Thrown out of the drawing when the progress callback asks to stop.
+class BookCancelled : public std::runtime_error {
+ public:
+  BookCancelled() : std::runtime_error("the songbook was cancelled") {}
+};
+
+// Called after each text of each pass with the texts done and the whole work (both passes);
+// false stops the book.
+using BookProgress = std::function<bool(int done, int total)>;
+
+class BookDrawer {
+ public:
+  BookDrawer(const TPAKFile& archive, std::string textKey, const songbook::BookPlan& plan, const BookStyle& style,
+             BookProgress progress);
+
+  // The page of every item of the plan on this device.
+  std::vector<int> Measure(QPagedPaintDevice& device);
+  // Draws the book with `painter` active on `device`, the contents naming `itemPages`.
+  void Draw(QPagedPaintDevice& device, QPainter& painter, const std::vector<int>& itemPages);
+  // The number of pages of the book, known after Measure.
+  int PageCount() const { return pageCount_; }
+
+ private:
+  bool HasFrontMatter() const;
+  int ContentsPages(const QPagedPaintDevice& device) const;
+  void DrawTitlePage(QPagedPaintDevice& device, QPainter& painter) const;
+  void DrawContents(QPagedPaintDevice& device, QPainter& painter, const std::vector<int>& itemPages) const;
+  std::vector<int> Flow(QPagedPaintDevice& device, QPainter* painter, int firstPage);
+  void Step();
+
+  const TPAKFile& archive_;
+  std::string textKey_;
+  const songbook::BookPlan& plan_;
+  BookStyle style_;
+  BookProgress progress_;
+  int done_ = 0;
+  int pageCount_ = 0;
+};
+
+}  // namespace zelvo::print

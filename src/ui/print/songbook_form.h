@@ -1,0 +1,66 @@
+#pragma once
+// The window "Песенник" that writes a PDF file: of the text in view, or a songbook of the
+// album, the artist or the search results. It offers the paper, the choice of a page of its
+// own for every text and black on white, asks for the file, then writes it on a thread of
+// its own with a progress bar; "Отмена" stops it and leaves no file.
+#include <QDialog>
+#include <QTimer>
+#include <memory>
+
+#include "core/app/app_state.h"
+#include "core/songbook/book_plan.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace zelvo {
+
+class SaveDialogs;
+
+namespace print {
+class SongbookJob;
+}
+
+class TSongbookForm : public QDialog {
+  Q_OBJECT
+ public:
+  // `dialogs` choose the file and report errors; `state` gives the library and the font.
+  TSongbookForm(const AppState& state, songbook::BookPlan plan, SaveDialogs& dialogs, QWidget* parent = nullptr);
+  ~TSongbookForm() override;
+
+  QLabel* BookLabel = nullptr;
+  QComboBox* PaperBox = nullptr;
+  QCheckBox* NewPageCheck = nullptr;
+  QCheckBox* BlackCheck = nullptr;
+  QProgressBar* ProgressBar = nullptr;
+  QLabel* StatusLabel = nullptr;
+  QPushButton* SaveBt = nullptr;
+  QPushButton* CancelBt = nullptr;
+
+  void SaveBtClick();
+  void CancelBtClick();
+  bool Running() const { return job_ != nullptr; }
+
+ signals:
+  // The job has ended: written, cancelled or failed.
+  void JobEnded();
+
+ protected:
+  void reject() override;
+
+ private:
+  void CreateControls();
+  void Poll();
+  void SetRunning(bool running);
+
+  const AppState& state_;
+  songbook::BookPlan plan_;
+  SaveDialogs& dialogs_;
+  std::unique_ptr<print::SongbookJob> job_;
+  QTimer poll_;
+};
+
+}  // namespace zelvo

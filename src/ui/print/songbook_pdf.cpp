@@ -1,0 +1,76 @@
+#include "ui/print/songbook_pdf.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryFile>
+#include <stdexcept>
+
+#include "core/app/constants.h"
+#include "core/io/atomic_file.h"
+#include "core/songbook/book_outline.h"
+#include "ui/print/pdf_outline.h"
+#include "ui/text/qt_cp1251.h"
+
+namespace zelvo::print {
+namespace {
+
+constexpr double kMarginMillimetres = 15;
+
+std::vector<Bookmark> ToBookmarks(const std::vector<songbook::OutlineNode>& nodes) {
+  std::vector<Bookmark> marks;
+  marks.reserve(nodes.size());
+  for (const songbook::OutlineNode& node : nodes)
+    marks.push_back({Cp1251ToUtf8(node.Title), node.Page, ToBookmarks(node.Children)});
+  return marks;
+}
+
+void SetUpWriter(QPdfWriter& writer, const SongbookRequest& request) {
+  writer.setPageSize(PageSizeOf(request.PaperSize));
+  writer.setPageMargins(QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
+                        QPageLayout::Millimeter);
+  writer.setTitle(FromCp1251(request.Plan.Heading));
+  writer.setCreator(QString::fromUtf8(kApplicationTitleUtf8.data(), static_cast<qsizetype>(kApplicationTitleUtf8.size())));
+}
+
+struct DrawnBook {
+  std::vector<int> ItemPages;
+  int Pages = 0;
+};
+
+// Draws the pages into `pdf` (a file Qt's writer may fill).
+DrawnBook DrawPages(const SongbookRequest& request, QIODevice& pdf, const BookProgress& progress) {
+  BookDrawer drawer(*request.Archive, request.TextKey, request.Plan, request.Style, progress);
+  QPdfWriter writer(&pdf);
+  SetUpWriter(writer, request);
+  const std::vector<int> itemPages = drawer.Measure(writer);
+  QPainter painter;
+  if (!painter.begin(&writer)) throw std::runtime_error("cannot start the PDF file");
+  drawer.Draw(writer, painter, itemPages);
+  if (!painter.end()) throw std::runtime_error("cannot finish the PDF file");
+  return {itemPages, drawer.PageCount()};
+}
+
+}  // namespace
+
+std::vector<Bookmark> BookmarksOf(const songbook::BookPlan& plan, const std::vector<int>& itemPages) {
+  return ToBookmarks(songbook::BuildOutline(plan, itemPages));
+}
+
+int WriteSongbookPdf(const SongbookRequest& request, const std::filesystem::path& target,
+                      const BookProgress& progress) {
+  if (!request.Archive) throw std::invalid_argument("a songbook needs the library");
+  int pages = 0;
+  WriteFileAtomicallyWith(target, [&](const std::filesystem::path& temporary) {
+    // Qt's pages go to a file of their own first: the outline is added while copying it.
+    QTemporaryFile drawn(QDir::tempPath() + QStringLiteral("/zelvo-songbook-XXXXXX.pdf"));
+    if (!drawn.open()) throw std::runtime_error("cannot make a temporary file: " + drawn.errorString().toStdString());
+    const DrawnBook book = DrawPages(request, drawn, progress);
+    if (!drawn.flush()) throw std::runtime_error("cannot write a temporary file: " + drawn.errorString().toStdString());
+    WritePdfWithOutline(drawn.fileName().toStdString(), temporary, BookmarksOf(request.Plan, book.ItemPages));
+    pages = book.Pages;
+  });
+  return pages;
+}
+
+}  // namespace zelvo::print

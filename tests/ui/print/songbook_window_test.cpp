@@ -1,0 +1,225 @@
+// The songbook window and printing on the demo library: a written book reads back with
+// poppler, a cancelled or failed one leaves no file, a file the user may not write is
+// refused with the reason in Russian, and printing to a PDF printer gives the same pages.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QtTest>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+
+#include "core/app/constants.h"
+#include "core/io/atomic_file.h"
+#include "core/songbook/book_plan.h"
+#include "core/text/cp1251.h"
+#include "support/file_bytes.h"
+#include "support/pdf_reader.h"
+#include "support/temp_folder.h"
+#include "ui/pages/save/save_dialogs.h"
+#include "ui/print/page_flow.h"
+#include "ui/print/print_preview.h"
+#include "ui/print/songbook_form.h"
+#include "ui/print/songbook_pdf.h"
+#include "ui/text/system_error_text.h"
+
+namespace zelvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPushkin = Utf8ToCp1251("Александр Пушкин");
+
+// Chooses `Chosen` and records the errors it is told.
+class ScriptedDialogs final : public SaveDialogs {
+ public:
+  QString Chosen;
+  QString Proposed;
+  QStringList Errors;
+  bool ChooseSavePath(const FileDialogRequest&, QString& fileName) override {
+    Proposed = fileName;
+    fileName = Chosen;
+    return !Chosen.isEmpty();
+  }
+  bool ConfirmReplace(const QString&) override { return true; }
+  void ShowError(const QString& text) override { Errors << text; }
+};
+
+std::set<std::string> Names(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+}  // namespace
+
+class SongbookWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    state_.ProgramInfo.Path = "";
+    state_.FontInfo.FontName = "Liberation Serif";
+    state_.FontInfo.FontSize = 12;
+    state_.FontInfo.ColorName = MakeColor(0xC0, 0, 0);
+    QVERIFY(state_.PakFile.OpenArchive(ZELVO_DEMO_LIBRARY_FILE, OpenMode::ReadOnly));
+  }
+
+  void WritesTheArtistBookFromTheWindow() {
+    const test::TempFolder dir;
+    ScriptedDialogs dialogs;
+    dialogs.Chosen = QString::fromStdString((dir / "Пушкин.pdf").string());
+    TSongbookForm form(state_, songbook::ComposeArtistBook(state_.PakFile, {}, kPushkin), dialogs);
+    QCOMPARE(form.BookLabel->text(), QStringLiteral("Песенник: Александр Пушкин (текстов: 8)"));
+    form.PaperBox->setCurrentText("A5");
+    form.SaveBtClick();
+    QVERIFY(form.Running());
+    QVERIFY(!form.SaveBt->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Running(), 30000);
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QVERIFY(dialogs.Errors.isEmpty());
+    QCOMPARE(dialogs.Proposed, QStringLiteral("Александр Пушкин.pdf"));
+    const test::PdfInfo info = test::ReadPdfInfo(dir / "Пушкин.pdf");
+    QVERIFY(info.Pages > 10);  // A5 at 12 points: some of the eight texts run over a page
+    QCOMPARE(QString::fromStdString(info.PageSize), QStringLiteral("420 x 595 pts (A5)"));
+    QCOMPARE(Names(dir.Path()), std::set<std::string>{"Пушкин.pdf"});
+  }
+
+  // A long book (the artist's texts many times over) stopped at once leaves no file, and
+  // the window stays open for another try.
+  void CancelledBookLeavesNoFile() {
+    const test::TempFolder dir;
+    ScriptedDialogs dialogs;
+    dialogs.Chosen = QString::fromStdString((dir / "book.pdf").string());
+    songbook::BookPlan plan = songbook::ComposeArtistBook(state_.PakFile, {}, kPushkin);
+    const std::vector<songbook::BookItem> items = plan.Items;
+    for (int i = 0; i < 300; ++i) plan.Items.insert(plan.Items.end(), items.begin(), items.end());
+    TSongbookForm form(state_, std::move(plan), dialogs);
+    form.SaveBtClick();
+    form.CancelBtClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Running(), 30000);
+    QVERIFY(form.isVisible() || form.result() != QDialog::Accepted);
+    QCOMPARE(form.StatusLabel->text(), QStringLiteral("Отменено: файл не создан."));
+    QVERIFY(form.SaveBt->isEnabled());
+    QVERIFY(Names(dir.Path()).empty());
+    QVERIFY(dialogs.Errors.isEmpty());
+  }
+
+  void FailedBookIsReportedInRussian() {
+    const test::TempFolder dir;
+    ScriptedDialogs dialogs;
+    const fs::path target = dir / "missing folder" / "book.pdf";
+    dialogs.Chosen = QString::fromStdString(target.string());
+    TSongbookForm form(state_, songbook::ComposeArtistBook(state_.PakFile, {}, kPushkin), dialogs);
+    form.SaveBtClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Running(), 30000);
+    QCOMPARE(dialogs.Errors,
+             QStringList{QStringLiteral("Не удалось сохранить файл \"%1\": %2.").arg(dialogs.Chosen, SystemErrorText(ENOENT))});
+    QVERIFY(Names(dir.Path()).empty());
+  }
+
+  // A file the user may not write is refused before anything is drawn; root, who may write
+  // every file, runs the write as an ordinary user in a child process.
+  void ReadOnlyTargetIsRefused() {
+    const test::TempFolder dir;
+    ::chmod(dir.Path().c_str(), 0777);
+    const fs::path target = dir / "book.pdf";
+    test::WriteFile(target, "old");
+    QCOMPARE(::chown(target.c_str(), ::geteuid() == 0 ? 65534 : ::geteuid(), -1), 0);
+    ::chmod(target.c_str(), 0444);
+    print::SongbookRequest request;
+    request.Archive = &state_.PakFile;
+    request.Plan = songbook::ComposeArtistBook(state_.PakFile, {}, kPushkin);
+    const auto write = [&] {
+      try {
+        print::WriteSongbookPdf(request, target, {});
+        return 0;
+      } catch (const FileWriteError& e) {
+        return e.SystemError();
+      }
+    };
+    int error = 0;
+    if (::geteuid() != 0) {
+      error = write();
+    } else {
+      const pid_t child = ::fork();
+      if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(255);
+        ::_exit(write());
+      }
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      error = WIFEXITED(status) ? WEXITSTATUS(status) : 254;
+    }
+    QCOMPARE(error, EACCES);
+    QCOMPARE(test::ReadFile(target), std::string("old"));
+    QCOMPARE(Names(dir.Path()), std::set<std::string>{"book.pdf"});
+  }
+
+  // Printing goes through a PDF printer here: one text on its own page, in the user's font.
+  void PrintsTheTextToAPdfPrinter() {
+    const test::TempFolder dir;
+    const fs::path file = dir / "printed.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(file.string()));
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    const songbook::BookPlan plan =
+        songbook::ComposeSingleText(state_.PakFile, kPushkin, Utf8ToCp1251("Неизвестный"), Utf8ToCp1251("Узник"));
+    QVERIFY(print::PrintBook(printer, state_, plan, print::StyleFromFont(state_.FontInfo, false)));
+    const test::PdfInfo info = test::ReadPdfInfo(file);
+    QCOMPARE(info.Pages, 1);
+    QCOMPARE(QString::fromStdString(info.PageSize), QStringLiteral("612 x 792 pts (letter)"));
+    const std::vector<std::string> lines = test::NonEmptyLines(test::PdfPageText(file, 1));
+    QVERIFY(!lines.empty());
+    QCOMPARE(QString::fromStdString(lines.front()), QStringLiteral("Узник"));
+    QCOMPARE(QString::fromStdString(lines.back()), QStringLiteral("1"));
+    bool serif = false;
+    for (const test::PdfFont& font : test::ReadPdfFonts(file)) serif = serif || font.Name.find("Serif") != std::string::npos;
+    QVERIFY(serif);
+  }
+
+  // A stanza whose last line would stand alone at the top of the next page takes the line
+  // before it along; the page before ends one line short.
+  void LastLineOfAStanzaNeverOpensAPageAlone() {
+    const test::TempFolder dir;
+    const QString file = QString::fromStdString((dir / "flow.pdf").string());
+    QPdfWriter writer(file);
+    writer.setPageSize(QPageSize(QSizeF(100, 60), QPageSize::Millimeter));
+    writer.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
+    print::BookStyle style = print::StyleFromFont(state_.FontInfo, true);
+    const int fit = static_cast<int>(print::PageFlow::BodyHeight(writer, style) /
+                                     QFontMetricsF(print::PageFlow::BookFont(style), &writer).height());
+    QVERIFY(fit > 4);
+    // The title and the gap under it, then a stanza one line longer than the rest of the page.
+    std::vector<songbook::PrintLine> lines = {{songbook::LineRole::Title, "T", false}, {songbook::LineRole::Gap, "", false}};
+    for (int i = 1; i <= fit - 1; ++i) lines.push_back({songbook::LineRole::Verse, "line " + std::to_string(i), i == fit - 1});
+    QPainter painter(&writer);
+    print::PageFlow flow(writer, &painter, style, 1);
+    QCOMPARE(flow.AddText(lines), 1);
+    QCOMPARE(flow.Finish(), 2);
+    painter.end();
+    const std::vector<std::string> second = test::NonEmptyLines(test::PdfPageText(dir / "flow.pdf", 2));
+    std::string shown;
+    for (const std::string& line : second) shown += line + "|";
+    QVERIFY2(second == (std::vector<std::string>{"line " + std::to_string(fit - 2), "line " + std::to_string(fit - 1), "2"}),
+             (std::to_string(fit) + " lines fit; page 2: " + shown).c_str());
+  }
+
+ private:
+  AppState state_;
+};
+
+}  // namespace zelvo
+
+QTEST_MAIN(zelvo::SongbookWindowTest)
+#include "songbook_window_test.moc"

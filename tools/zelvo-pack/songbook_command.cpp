@@ -1,0 +1,70 @@
+// zelvo-pack songbook: an artist's or an album's texts as a PDF songbook, as the program
+// makes it, without the window. Drawing needs Qt's GUI module, run without a screen.
+#include <QGuiApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "command_line.h"
+#include "commands.h"
+#include "core/app/constants.h"
+#include "core/songbook/book_plan.h"
+#include "core/text/cp1251.h"
+#include "open_archive.h"
+#include "source_text.h"
+#include "ui/print/songbook_pdf.h"
+
+namespace zelvo::pack {
+namespace {
+
+std::string WindowsName(const std::string& utf8, const char* what) {
+  if (!FirstMisfit(utf8).empty())
+    throw PackError(std::string(what) + " holds " + FirstMisfit(utf8) + ", which does not fit windows-1251");
+  return Utf8ToCp1251(utf8);
+}
+
+// The book's look without the user's settings: the program's default font, black on white.
+print::BookStyle DefaultStyle(bool follow) {
+  FontTP font;
+  font.FontName = std::string(kDefFontName);
+  font.FontSize = kDefFontSize;
+  print::BookStyle style = print::StyleFromFont(font, true);
+  style.EachTextOnNewPage = !follow;
+  return style;
+}
+
+}  // namespace
+
+int SongbookCommand(const Args& args) {
+  const ParsedArgs parsed(args, {{"--artist", "--album", "--paper", "--key"}, {"--follow"}}, 2, 2);
+  const std::optional<std::string> artist = parsed.Value("--artist");
+  if (!artist) throw UsageError("songbook needs --artist NAME");
+  const std::optional<print::Paper> paper = print::PaperFromName(parsed.Value("--paper").value_or("A4"));
+  if (!paper) throw UsageError("--paper takes A4, Letter or A5");
+
+  TPAKFile archive;
+  OpenOrFail(archive, parsed.Positional(0), OpenMode::ReadOnly);
+  const std::string artistName = WindowsName(*artist, "the artist");
+  const SortedTextList noneHidden;
+  print::SongbookRequest request;
+  request.Archive = &archive;
+  request.TextKey = parsed.Value("--key").value_or(std::string(kDefaultTextKey));
+  request.Plan = parsed.Value("--album")
+                     ? songbook::ComposeAlbumBook(archive, noneHidden, artistName, WindowsName(*parsed.Value("--album"), "the album"))
+                     : songbook::ComposeArtistBook(archive, noneHidden, artistName);
+  if (request.Plan.TextCount() == 0) throw PackError("no texts for this artist or album in " + parsed.Positional(0));
+  request.Style = DefaultStyle(parsed.Flag("--follow"));
+  request.PaperSize = *paper;
+
+  // Fonts come from the system's font configuration; no screen is needed.
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  int argc = 1;
+  char name[] = "zelvo-pack";
+  char* argv[] = {name, nullptr};
+  QGuiApplication application(argc, argv);
+  const int pages = print::WriteSongbookPdf(request, parsed.Positional(1), {});
+  std::cout << "wrote " << parsed.Positional(1) << ": " << request.Plan.TextCount() << " texts, " << pages << " pages\n";
+  return 0;
+}
+
+}  // namespace zelvo::pack
