@@ -12,13 +12,13 @@
 namespace zelvo {
 
 void TMainForm::CreatePrintMenu(QMenu* fileMenu) {
-  Print_Menu = fileMenu->addAction("Печать...");
+  Print_Menu = fileMenu->addAction("&Печать...");
   Print_Menu->setShortcut(QKeySequence("Ctrl+P"));
-  SavePdf_Menu = fileMenu->addAction("Сохранить как PDF...");
-  QMenu* songbook = fileMenu->addMenu("Песенник (PDF)");
-  SongbookAlbum_Menu = songbook->addAction("Альбом...");
-  SongbookArtist_Menu = songbook->addAction("Исполнитель...");
-  SongbookSearch_Menu = songbook->addAction("Результаты поиска...");
+  SavePdf_Menu = fileMenu->addAction("Сохранить как P&DF...");
+  QMenu* songbook = fileMenu->addMenu("Пес&енник (PDF)");
+  SongbookAlbum_Menu = songbook->addAction("&Альбом...");
+  SongbookArtist_Menu = songbook->addAction("&Исполнитель...");
+  SongbookSearch_Menu = songbook->addAction("&Результаты поиска...");
   connect(fileMenu, &QMenu::aboutToShow, this, [this] { UpdatePrintMenu(); });
   connect(Print_Menu, &QAction::triggered, this, Guarded([this] { Print_MenuClick(); }));
   connect(SavePdf_Menu, &QAction::triggered, this, Guarded([this] { SavePdf_MenuClick(); }));

@@ -212,9 +212,10 @@ void WindowAccessTest::MenusHaveAccessKeysAndKeepTheirCaptions() {
     QCOMPARE(AccessKeyProblems(popup->actions()), QStringList());
   // The captions themselves stay as they were; only the underlined letters are new.
   QCOMPARE(shown.mid(0, 2), QStringList({
-      "Файл: Сохранить текст..., Обновить программу, Настройки, Статистика, Выход",
+      "Файл: Сохранить текст..., Печать..., Сохранить как PDF..., Песенник (PDF), Обновить программу, Настройки, "
+      "Статистика, Выход",
       "Поиск: Поиск текстов, Поиск фразы"}));
-  QVERIFY(shown.contains("Справка: Проверить наличие новой версии..., Новости на сайте, Веб-сайт программы, "
+  QVERIFY(shown.contains("Справка: Клавиши, Проверить наличие новой версии..., Новости на сайте, Веб-сайт программы, "
                          "Лицензионное соглашение, О программе..."));
 }
 
