@@ -140,6 +140,7 @@ bool TMainForm::SelectTrackFrom(int row, int direction) {
   for (; row >= 0 && row < Track->count(); row += direction) {
     if (!Track->item(row)->text().startsWith("--")) {
       Track->setCurrentRow(row);
+      TrackClick();  // a key of the user's picks the text as a click does
       return true;
     }
   }

@@ -74,7 +74,7 @@ class PrintMenuTest : public QObject {
     QAction* action = item == "Альбом..." ? form.SongbookAlbum_Menu
                       : item == "Исполнитель..." ? form.SongbookArtist_Menu
                                                  : form.SongbookSearch_Menu;
-    QCOMPARE(action->text(), item);
+    QCOMPARE(QString(action->text()).remove('&'), item);
     action->trigger();
     QVERIFY(dialogs.Errors.isEmpty());
     QCOMPARE(harness.ModalTitles(), std::vector<QString>{"Песенник"});

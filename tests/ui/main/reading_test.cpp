@@ -118,7 +118,7 @@ void ReadingTest::ZoomKeysStepWithinTheLimits() {
 void ReadingTest::CtrlWheelZoomsAndPlainWheelScrolls() {
   zelvo::TMainForm& form = OpenActive();
   harness_->ChooseArtist("Группа");
-  form.Track->setCurrentRow(1);
+  harness_->PickTrack(1);
   const qreal normalHeight = form.ViewText->document()->size().height();
   SendWheel(form.ViewText->viewport(), 120, Qt::NoModifier);
   QCOMPARE(form.ViewText->Zoom(), 100);
@@ -135,7 +135,7 @@ void ReadingTest::CtrlWheelZoomsAndPlainWheelScrolls() {
   // The page is laid out larger, and a page shown now keeps the zoom.
   const qreal zoomedHeight = form.ViewText->document()->size().height();
   QVERIFY2(zoomedHeight > normalHeight * 1.5, qPrintable(QString("%1 / %2").arg(zoomedHeight).arg(normalHeight)));
-  form.Track->setCurrentRow(2);
+  harness_->PickTrack(2);
   QVERIFY(form.ViewText->document()->size().height() > normalHeight * 1.5);
 }
 
@@ -199,7 +199,7 @@ void ReadingTest::AlbumArtistAndFocusKeys() {
 void ReadingTest::FullScreenShowsTheTextAloneAndComesBack() {
   zelvo::TMainForm& form = OpenActive();
   harness_->ChooseArtist("Группа");
-  form.Track->setCurrentRow(1);
+  harness_->PickTrack(1);
   Press(form.ViewText, "F11");
   QVERIFY(form.FullScreen->isVisible());
   QVERIFY(form.FullScreen->windowState() & Qt::WindowFullScreen);
@@ -228,7 +228,7 @@ void ReadingTest::FullScreenShowsTheTextAloneAndComesBack() {
 void ReadingTest::FindBarCountsAndGoesRound() {
   zelvo::TMainForm& form = OpenActive();
   harness_->ChooseArtist("Группа");
-  form.Track->setCurrentRow(1);  // "Утро": title "Утро", verse "Первая строка утра"
+  harness_->PickTrack(1);  // "Утро": title "Утро", verse "Первая строка утра"
   QVERIFY(!form.FindBar->isVisible());
   Press(form.ViewText, "Ctrl+F");
   QVERIFY(form.FindBar->isVisible());
@@ -254,7 +254,7 @@ void ReadingTest::FindBarCountsAndGoesRound() {
   // Case only when asked; another page is searched again.
   form.FindBar->CaseBox->setChecked(true);
   QTRY_COMPARE(form.FindBar->CountLabel->text(), QString("1 из 1"));
-  form.Track->setCurrentRow(2);  // "Вечер"
+  harness_->PickTrack(2);  // "Вечер"
   QTRY_COMPARE(form.FindBar->CountLabel->text(), QString("Не найдено"));
   QVERIFY(form.ViewText->extraSelections().isEmpty());
 
