@@ -86,6 +86,11 @@ until [[ -s $work/display ]]; do
   sleep 0.1
 done
 export DISPLAY=:$(cat "$work/display")
+# The server has named its display; it is used once it answers.
+until xwininfo -root >/dev/null 2>&1; do
+  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb ended"; }
+  sleep 0.1
+done
 
 # True when a window titled $1 is on the screen.
 shown() { xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
