@@ -12,6 +12,7 @@
 
 #include "core/app/app_state.h"
 #include "ui/access/accessible_names.h"
+#include "ui/access/keyboard_click.h"
 #include "ui/pages/save/save_dialogs.h"
 #include "ui/resources/resources.h"
 #include "ui/text/archive_error_text.h"
@@ -46,6 +47,8 @@ void CoverImage::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   painter.drawPixmap(rect(), picture_);
+  painter.end();
+  ui::PaintFocusFrame(*this);
 }
 
 void CoverImage::mousePressEvent(QMouseEvent* event) { emit MouseDown(event->button(), event->position().toPoint()); }
@@ -80,6 +83,8 @@ TViewImageForm::TViewImageForm(AppState& state, QWidget* owner, SaveDialogs* dia
   PopupMenu = new QMenu(this);
   SaveImgMenu = PopupMenu->addAction(ui::MenuIcon(ui::kIconSave), QStringLiteral("Сохранить"));
   Image->setContextMenuPolicy(Qt::CustomContextMenu);
+  // The picture takes the focus so that the menu key opens its menu as the right button does.
+  Image->setFocusPolicy(Qt::StrongFocus);
   connect(Image, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupMenu->popup(Image->mapToGlobal(at)); });
   connect(SaveImgMenu, &QAction::triggered, this, &TViewImageForm::SaveImgMenuClick);

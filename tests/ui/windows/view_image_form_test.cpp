@@ -2,8 +2,11 @@
 // scripted dialogs, and dragging the window by the picture.
 #include <QtTest>
 
+#include <QApplication>
 #include <QBuffer>
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <deque>
 #include <memory>
@@ -101,6 +104,18 @@ class ViewImageFormTest : public QObject {
     QVERIFY(!QFile::exists(InDir("zelvo_2.1.jpg")));
   }
 
+  void TheMenuKeyOpensThePicturesMenu() {
+    OpenLibrary(true);
+    TViewImageForm viewer(*state_, nullptr, &*dialogs_);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QCOMPARE(QApplication::focusWidget(), viewer.Image);
+    // The desktop's platform turns the menu key into a context menu event for the focused widget.
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, viewer.Image->rect().center());
+    QApplication::sendEvent(QApplication::focusWidget(), &menuKey);
+    QTRY_VERIFY(viewer.PopupMenu->isVisible());
+    viewer.PopupMenu->hide();
+  }
   void WithoutACoverNothingCanBeSaved() {
     OpenLibrary(false);
     TViewImageForm viewer(*state_, nullptr, &*dialogs_);
