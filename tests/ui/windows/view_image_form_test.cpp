@@ -111,7 +111,8 @@ class ViewImageFormTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     QCOMPARE(QApplication::focusWidget(), viewer.Image);
     // The desktop's platform turns the menu key into a context menu event for the focused widget.
-    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, viewer.Image->rect().center());
+    const QPoint centre = viewer.Image->rect().center();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, centre, viewer.Image->mapToGlobal(centre));
     QApplication::sendEvent(QApplication::focusWidget(), &menuKey);
     QTRY_VERIFY(viewer.PopupMenu->isVisible());
     viewer.PopupMenu->hide();
