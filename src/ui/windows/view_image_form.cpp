@@ -1,5 +1,6 @@
 #include "ui/windows/view_image_form.h"
 
+#include <QAccessibleWidget>
 #include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
@@ -33,9 +34,18 @@ std::filesystem::path ToPath(const QString& path) { return std::filesystem::path
 
 QString FromPath(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.native())); }
 
+// A screen reader meets the picture as a picture, not as an empty area of the window.
+QAccessibleInterface* CoverImageAccessible(const QString& className, QObject* object) {
+  if (className != QLatin1String(CoverImage::staticMetaObject.className()) || !object->isWidgetType()) return nullptr;
+  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
+}
+
 }  // namespace
 
-CoverImage::CoverImage(QWidget* parent) : QWidget(parent) {}
+CoverImage::CoverImage(QWidget* parent) : QWidget(parent) {
+  static const bool factoryInstalled = (QAccessible::installFactory(CoverImageAccessible), true);
+  (void)factoryInstalled;
+}
 
 void CoverImage::SetPicture(const QPixmap& picture) {
   picture_ = picture;

@@ -320,8 +320,11 @@ void WindowAccessTest::TablesExposeRowsColumnsAndHeaders() {
     QAccessibleTableInterface* cells = readable->tableInterface();
     if (cells == nullptr || cells->rowCount() == 0) return names;
     for (int column = 0; column < cells->columnCount(); ++column) {
-      for (QAccessibleInterface* header : cells->cellAt(0, column)->tableCellInterface()->columnHeaderCells())
+      for (QAccessibleInterface* header : cells->cellAt(0, column)->tableCellInterface()->columnHeaderCells()) {
         names << header->text(QAccessible::Name);
+        // Qt makes a new header cell at every call and leaves it to the caller.
+        QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(header));
+      }
     }
     return names << QString::number(cells->rowCount());
   };
