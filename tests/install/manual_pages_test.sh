@@ -13,10 +13,10 @@ for page in "$pages/zelvo.1" "$pages/zelvo-pack.1"; do
 done
 
 # The commands: from --help, the lines under "Commands:" that begin with two blanks and a name.
-help_commands=$("$pack" --help | sed -n '/^Commands:/,/^$/p' | sed -n 's/^  \([a-z-][a-z-]*\) .*/\1/p' | sort)
+help_commands=$("$pack" --help | sed -n '/^Commands:/,/^$/p' | sed -n 's/^  \([a-z-][a-z-]*\) .*/\1/p' | sort -u)
 # From the manual page, the name at the head of each entry of its COMMANDS section.
 page_commands=$(sed -n '/^\.SH COMMANDS/,/^\.SH /p' "$pages/zelvo-pack.1" |
-  sed -n '/^\.TP/{n;s/^\.BI\{0,1\} "\{0,1\}\([a-z\\-]*\).*/\1/p}' | sed 's/\\-/-/g' | sort)
+  sed -n '/^\.TP/{n;s/^\.BI\{0,1\} "\{0,1\}\([a-z\\-]*\).*/\1/p}' | sed 's/\\-/-/g' | sort -u)
 # From the completion, what it offers for the first word.
 completion_commands=$(bash -c '
   source "$1"

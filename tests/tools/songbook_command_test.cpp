@@ -104,6 +104,20 @@ TEST_F(SongbookCommand, PaperSizesAndAlbumBooks) {
   }
 }
 
+// A search's book holds the texts the search finds, under its query on the title page.
+TEST_F(SongbookCommand, SearchBooksHoldWhatTheSearchFinds) {
+  const fs::path pdf = out_ / "found.pdf";
+  const PackRun run = RunPack({"songbook", Library(), pdf.string(), "--phrase", "мороз и солнце"});
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  const std::string titlePage = test::PdfPageText(pdf, 1);
+  EXPECT_NE(titlePage.find("Результаты поиска"), std::string::npos) << titlePage;
+  EXPECT_NE(titlePage.find("мороз и солнце"), std::string::npos) << titlePage;
+  EXPECT_NE(test::PdfPageText(pdf, 3).find("Мороз и солнце; день чудесный!"), std::string::npos);
+
+  EXPECT_EQ(RunPack({"songbook", Library(), pdf.string(), "--title", "zzzz"}).Code, 1);
+  EXPECT_EQ(RunPack({"songbook", Library(), pdf.string(), "--title", "зим", "--artist", kPushkin}).Code, 2);
+}
+
 TEST_F(SongbookCommand, RefusesWrongUseAndLeavesNoFile) {
   struct Case {
     std::vector<std::string> args;

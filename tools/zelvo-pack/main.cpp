@@ -42,6 +42,8 @@ Commands:
            [--follow]            write the artist's texts (or the album's) as a PDF
                                  songbook: title page, contents, bookmarks, page
                                  numbers; --follow runs texts on without new pages
+  songbook LIBRARY OUT.pdf --title TEXT|--phrase TEXT [--case] [--paper ...] [--key KEY]
+           [--follow]            the same for the texts a search finds, in its order
 
 Entry names: build-library, build-update, extract and the update check accept only names
 that are not empty, have no empty part (no leading, trailing or doubled "/"), no part "."

@@ -11,6 +11,7 @@
 #include "core/songbook/book_plan.h"
 #include "core/text/cp1251.h"
 #include "open_archive.h"
+#include "pack_search.h"
 #include "source_text.h"
 #include "ui/print/songbook_pdf.h"
 
@@ -33,26 +34,45 @@ print::BookStyle DefaultStyle(bool follow) {
   return style;
 }
 
+// The rows of the search, in the order found, as the search window lists them.
+songbook::BookPlan SearchBook(const TPAKFile& archive, const search::SearchRequest& search, const std::string& query) {
+  std::vector<tlist> rows;
+  RunPackSearch(archive, search, [&rows](const search::SearchLibrary& library, std::span<const std::uint32_t> found) {
+    for (const std::uint32_t index : found) {
+      const search::Candidate& c = library.Candidates()[index];
+      rows.push_back({library.Artists()[c.artist], library.Albums()[c.album], std::string(library.TrackName(c)), {}});
+    }
+  });
+  return songbook::ComposeSearchBook(archive, SortedTextList(), rows, query);
+}
+
+songbook::BookPlan ArtistOrAlbumBook(const TPAKFile& archive, const ParsedArgs& parsed) {
+  const std::optional<std::string> artist = parsed.Value("--artist");
+  if (!artist) throw UsageError("songbook needs --artist NAME, --title TEXT or --phrase TEXT");
+  const std::string artistName = WindowsName(*artist, "the artist");
+  const SortedTextList noneHidden;
+  return parsed.Value("--album")
+             ? songbook::ComposeAlbumBook(archive, noneHidden, artistName, WindowsName(*parsed.Value("--album"), "the album"))
+             : songbook::ComposeArtistBook(archive, noneHidden, artistName);
+}
+
 }  // namespace
 
 int SongbookCommand(const Args& args) {
-  const ParsedArgs parsed(args, {{"--artist", "--album", "--paper", "--key"}, {"--follow"}}, 2, 2);
-  const std::optional<std::string> artist = parsed.Value("--artist");
-  if (!artist) throw UsageError("songbook needs --artist NAME");
+  const ParsedArgs parsed(
+      args, {{"--artist", "--album", "--paper", "--key", "--title", "--phrase"}, {"--follow", "--case"}}, 2, 2);
+  const std::optional<search::SearchRequest> search = SearchRequestFrom(parsed);
+  if (search && parsed.Value("--artist")) throw UsageError("give either --artist or a search, not both");
   const std::optional<print::Paper> paper = print::PaperFromName(parsed.Value("--paper").value_or("A4"));
   if (!paper) throw UsageError("--paper takes A4, Letter or A5");
 
   TPAKFile archive;
   OpenOrFail(archive, parsed.Positional(0), OpenMode::ReadOnly);
-  const std::string artistName = WindowsName(*artist, "the artist");
-  const SortedTextList noneHidden;
   print::SongbookRequest request;
   request.Archive = &archive;
   request.TextKey = parsed.Value("--key").value_or(std::string(kDefaultTextKey));
-  request.Plan = parsed.Value("--album")
-                     ? songbook::ComposeAlbumBook(archive, noneHidden, artistName, WindowsName(*parsed.Value("--album"), "the album"))
-                     : songbook::ComposeArtistBook(archive, noneHidden, artistName);
-  if (request.Plan.TextCount() == 0) throw PackError("no texts for this artist or album in " + parsed.Positional(0));
+  request.Plan = search ? SearchBook(archive, *search, search->Query) : ArtistOrAlbumBook(archive, parsed);
+  if (request.Plan.TextCount() == 0) throw PackError("no texts for this book in " + parsed.Positional(0));
   request.Style = DefaultStyle(parsed.Flag("--follow"));
   request.PaperSize = *paper;
 
