@@ -6,7 +6,7 @@
 #include "core/app/app_state.h"
 #include "platform/settings/settings_store.h"
 #include "ui/app/main_form.h"
-#include "ui/app/window_positions.h"
+#include "ui/windows/window_positions.h"
 #include "ui/text/qt_cp1251.h"
 
 namespace zelvo {

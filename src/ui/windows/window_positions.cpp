@@ -1,4 +1,4 @@
-#include "ui/app/window_positions.h"
+#include "ui/windows/window_positions.h"
 
 #include <QGuiApplication>
 
