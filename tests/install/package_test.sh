@@ -9,6 +9,7 @@
 set -euo pipefail
 build=$1
 source=$2
+. "$source/tests/support/virtual_display.sh"
 if [[ $(id -u) -ne 0 ]]; then
   echo "SKIP: installing the package needs root"
   exit 77
@@ -79,18 +80,8 @@ printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Vantrel\\Zelvo v2.1]\n"CheckNe
 chown -R nobody:nogroup "$home"
 user=(setpriv --reuid=nobody --regid=nogroup --clear-groups env -i HOME="$home" PATH=/usr/bin:/bin)
 as_user() { "${user[@]}" "$@"; }
-Xvfb -displayfd 3 -ac -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-until [[ -s $work/display ]]; do
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-  sleep 0.1
-done
-export DISPLAY=:$(cat "$work/display")
-# The server has named its display; it is used once it answers.
-until xwininfo -root >/dev/null 2>&1; do
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb ended"; }
-  sleep 0.1
-done
+start_virtual_display "$work" -ac || fail "Xvfb did not start"
+xvfb_pid=$VIRTUAL_DISPLAY_PID
 
 # True when a window titled $1 is on the screen.
 shown() { xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
