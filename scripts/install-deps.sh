@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libgumbo-dev libicu-dev libgtest-dev
-  clang libclang-rt-14-dev unrtf xvfb xauth fonts-dejavu-core
+  clang libclang-rt-14-dev unrtf xvfb fonts-dejavu-core
   qt6-translations-l10n fonts-liberation desktop-file-utils libxcb1-dev
   python3 libssl3 libssl-dev ca-certificates ripgrep openbox
   at-spi2-core python3-pyatspi dbus-daemon dbus-bin

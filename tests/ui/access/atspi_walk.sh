@@ -14,3 +14,10 @@ trap 'kill "${VIRTUAL_DISPLAY_PID:-}" 2>/dev/null; wait "${VIRTUAL_DISPLAY_PID:-
 # which presses the keys) know it.
 start_virtual_display "$folder" || { echo "SKIP: the virtual display did not start"; exit 77; }
 dbus-run-session -- "$python" "$here/atspi_walk.py" "$@"
+status=$?
+if [[ $status != 0 && $status != 77 ]]; then
+  kill -0 "$VIRTUAL_DISPLAY_PID" 2>/dev/null || echo "the virtual display had ended" >&2
+  echo "the virtual display's log:" >&2
+  cat "$folder/xvfb.log" >&2
+fi
+exit "$status"
