@@ -4,11 +4,10 @@
 #include <cstring>
 #include <deque>
 #include <thread>
-#include <unordered_set>
 
+#include "core/library/catalogue/artist_catalogue.h"
 #include "core/search/scrambled_scan.h"
 #include "core/search/search_text.h"
-#include "core/text/case_fold.h"
 
 namespace zelvo::search {
 namespace {
@@ -187,11 +186,10 @@ class PhraseRun {
 }  // namespace
 
 std::vector<bool> HiddenArtistFlags(const SearchLibrary& library, const SortedTextList& hiddenArtists) {
-  std::unordered_set<std::string> keys;
-  for (const std::string& name : hiddenArtists.Items()) keys.insert(UpperAscii(name));
+  const HiddenArtistSet hiddenSet(hiddenArtists);
   std::vector<bool> hidden;
   hidden.reserve(library.Artists().size());
-  for (const std::string& artist : library.Artists()) hidden.push_back(keys.contains(UpperAscii(artist)));
+  for (const std::string& artist : library.Artists()) hidden.push_back(hiddenSet.Hides(artist));
   return hidden;
 }
 

@@ -1,12 +1,11 @@
 #include "core/songbook/book_plan.h"
 
 #include <map>
-#include <unordered_set>
 #include <utility>
 
 #include "core/library/catalogue/album_view.h"
+#include "core/library/catalogue/artist_catalogue.h"
 #include "core/library/catalogue/library_layout.h"
-#include "core/text/case_fold.h"
 
 namespace zelvo::songbook {
 namespace {
@@ -59,13 +58,6 @@ std::string DividerWords(std::string_view line) {
   return std::string(line.substr(begin, end - begin));
 }
 
-bool IsHidden(const SortedTextList& hidden, std::string_view artist) {
-  const std::string key = UpperAscii(artist);
-  for (const std::string& name : hidden.Items())
-    if (UpperAscii(name) == key) return true;
-  return false;
-}
-
 BookPlan ComposeAlbumBook(const TPAKFile& archive, const SortedTextList& hidden, std::string_view artist,
                           std::string_view albumFolder) {
   BookPlan plan;
@@ -73,7 +65,7 @@ BookPlan ComposeAlbumBook(const TPAKFile& archive, const SortedTextList& hidden,
   const InfoAlbumTP info = ReadAlbumInfo(archive, artist, albumFolder);
   plan.Heading = info.Album;
   plan.Subheading = info.Artist;
-  if (!IsHidden(hidden, artist)) AppendAlbum(archive, artist, albumFolder, plan);
+  if (!HiddenArtistSet(hidden).Hides(artist)) AppendAlbum(archive, artist, albumFolder, plan);
   return plan;
 }
 
@@ -81,7 +73,7 @@ BookPlan ComposeArtistBook(const TPAKFile& archive, const SortedTextList& hidden
   BookPlan plan;
   plan.Kind = BookKind::Artist;
   plan.Heading = std::string(artist);
-  if (IsHidden(hidden, artist)) return plan;
+  if (HiddenArtistSet(hidden).Hides(artist)) return plan;
   for (const std::string& album : OrderAlbumNames(ReadAlbumKeys(archive, artist)))
     AppendAlbum(archive, artist, album, plan);
   return plan;
@@ -93,11 +85,10 @@ BookPlan ComposeSearchBook(const TPAKFile& archive, const SortedTextList& hidden
   plan.Kind = BookKind::Search;
   plan.Heading = std::string(kSearchHeading);
   plan.Subheading = std::string(query);
-  std::unordered_set<std::string> hiddenKeys;
-  for (const std::string& name : hidden.Items()) hiddenKeys.insert(UpperAscii(name));
+  const HiddenArtistSet hiddenArtists(hidden);
   std::map<std::pair<std::string, std::string>, std::string> albumTitles;
   for (const tlist& row : rows) {
-    if (hiddenKeys.contains(UpperAscii(row.Artist))) continue;
+    if (hiddenArtists.Hides(row.Artist)) continue;
     BookItem item{ItemKind::Text, row.Artist, row.Album, {}, row.Title};
     if (!archive.HasEntry(EntryOf(item))) continue;
     auto [title, added] = albumTitles.try_emplace({row.Artist, row.Album});

@@ -39,9 +39,6 @@ std::string EntryOf(const BookItem& item);
 // The words of a divider line ("-- Диск 1 --" gives "Диск 1"); empty for a bare rule.
 std::string DividerWords(std::string_view line);
 
-// True when the hidden list holds the artist (ASCII letters compared without case).
-bool IsHidden(const SortedTextList& hidden, std::string_view artist);
-
 // The album's texts in the order of its track list, its divider lines as headings. Texts
 // whose entries are missing are left out; a hidden artist gives an empty book.
 BookPlan ComposeAlbumBook(const TPAKFile& archive, const SortedTextList& hidden, std::string_view artist,

@@ -1,7 +1,6 @@
 #include "core/library/catalogue/artist_catalogue.h"
 
 #include <string>
-#include <unordered_set>
 
 #include "core/library/catalogue/collation.h"
 #include "core/library/catalogue/library_layout.h"
@@ -9,12 +8,6 @@
 
 namespace zelvo {
 namespace {
-
-std::unordered_set<std::string> HiddenKeys(const SortedTextList& hiddenArtists) {
-  std::unordered_set<std::string> keys;
-  for (const auto& name : hiddenArtists.Items()) keys.insert(UpperAscii(name));
-  return keys;
-}
 
 // The folder listings answer from the archive's folder index: an album's count is mostly
 // its folder's own count of texts.
@@ -29,14 +22,20 @@ int TextCount(const TPAKFile& archive, std::string_view artist) {
 
 }  // namespace
 
+HiddenArtistSet::HiddenArtistSet(const SortedTextList& hiddenArtists) {
+  for (const std::string& name : hiddenArtists.Items()) keys_.insert(UpperAscii(name));
+}
+
+bool HiddenArtistSet::Hides(std::string_view artist) const { return keys_.contains(UpperAscii(artist)); }
+
 std::vector<tlist> BuildArtistCatalogue(const TPAKFile& archive, const SortedTextList& hiddenArtists) {
-  const std::unordered_set<std::string> hidden = HiddenKeys(hiddenArtists);
+  const HiddenArtistSet hidden(hiddenArtists);
   std::vector<std::string> artists = ListArchiveDir(archive, kTextFolder, "dir");
   SortTexts(artists);
   std::vector<tlist> chain;
   chain.reserve(artists.size());
   for (auto& artist : artists) {
-    if (hidden.contains(UpperAscii(artist))) continue;
+    if (hidden.Hides(artist)) continue;
     tlist record;
     record.Count = std::to_string(TextCount(archive, artist));
     record.Artist = std::move(artist);
