@@ -13,7 +13,6 @@ namespace {
 // "Результаты поиска" in windows-1251.
 constexpr std::string_view kSearchHeading =
     "\xD0\xE5\xE7\xF3\xEB\xFC\xF2\xE0\xF2\xFB \xEF\xEE\xE8\xF1\xEA\xE0";
-constexpr std::string_view kDividerStart = "--";
 
 bool IsBlankOrDash(char c) { return c == ' ' || c == '\t' || c == '-'; }
 
@@ -28,7 +27,7 @@ void AppendAlbum(const TPAKFile& archive, std::string_view artist, std::string_v
   const std::string albumTitle = AlbumTitleOf(archive, artist, album);
   for (const std::string& line : tracks->Items) {
     BookItem item{ItemKind::Text, std::string(artist), std::string(album), albumTitle, line};
-    if (line.starts_with(kDividerStart)) {
+    if (IsSeparatorLine(line)) {
       item.Kind = ItemKind::Heading;
       item.Title = DividerWords(line);
       if (!item.Title.empty()) plan.Items.push_back(std::move(item));

@@ -29,8 +29,7 @@ class MainFormLink final : public MainWindowLink {
   void ClearShownTrack() override { form_.StatusTrack->clear(); }
   void ShowTrack() override {
     // A separator line of the list leaves the view empty: there is no track to show again.
-    const QListWidgetItem* item = form_.Track->currentItem();
-    if (item != nullptr && item->text().startsWith("--")) return;
+    if (form_.Track->IsSeparatorRow(form_.Track->currentRow())) return;
     form_.ShowTrack();
   }
   bool ShowArtistPage() override { return form_.ShowArtistPage(); }

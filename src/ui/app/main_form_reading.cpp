@@ -138,7 +138,7 @@ void TMainForm::ZoomBy(int steps) { SetZoom(ZoomStep(state_.TextZoom, steps)); }
 // selecting it shows it as a click does.
 bool TMainForm::SelectTrackFrom(int row, int direction) {
   for (; row >= 0 && row < Track->count(); row += direction) {
-    if (!Track->item(row)->text().startsWith("--")) {
+    if (!Track->IsSeparatorRow(row)) {
       Track->setCurrentRow(row);
       TrackClick();  // a key of the user's picks the text as a click does
       return true;

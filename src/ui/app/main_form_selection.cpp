@@ -60,7 +60,7 @@ void TMainForm::AlbumChange() {
 void TMainForm::TrackClick() {
   const int index = Track->currentRow();
   if (index == state_.CurrentTrackIndex || index == -1) return;
-  if (!Track->item(index)->text().startsWith("--")) {
+  if (!Track->IsSeparatorRow(index)) {
     ShowTrack();
     SetSaveEnabled(true, true);
   } else {

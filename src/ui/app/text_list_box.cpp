@@ -8,6 +8,8 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "core/library/catalogue/album_view.h"
+
 namespace zelvo {
 
 namespace {
@@ -96,6 +98,11 @@ void TTextListBox::changeEvent(QEvent* event) {
 }
 
 void TTextListBox::ApplyExtent() { scheduleDelayedItemsLayout(); }
+
+bool TTextListBox::IsSeparatorRow(int row) const {
+  const QListWidgetItem* line = item(row);
+  return line != nullptr && IsSeparatorLine(line->text().toStdString());
+}
 
 void TTextListBox::keyPressEvent(QKeyEvent* event) {
   QListWidget::keyPressEvent(event);

@@ -21,6 +21,8 @@ class TTextListBox : public QListWidget {
   void SetItems(const QStringList& lines);
   int WidestItemWidth() const { return widest_; }
   int ItemWidth(const QString& text) const;
+  // Whether the row holds a separator line of the track list; false for no row.
+  bool IsSeparatorRow(int row) const;
 
  signals:
   void Picked();

@@ -10,7 +10,6 @@ namespace {
 // "Неизвестный" in windows-1251: the folder of albums of unknown origin, always last.
 constexpr std::string_view kUnknownAlbum = "\xCD\xE5\xE8\xE7\xE2\xE5\xF1\xF2\xED\xFB\xE9";
 constexpr std::string_view kYearSeparator = ":=";
-constexpr std::string_view kSeparatorStart = "--";
 
 Lines ReadAlbumInfoLines(const TPAKFile& archive, std::string_view artist, std::string_view album) {
   std::string name = AlbumFolder(artist, album);
@@ -58,10 +57,12 @@ std::vector<std::string> OrderAlbumNames(const std::vector<AlbumKey>& keys) {
   return folders;
 }
 
+bool IsSeparatorLine(std::string_view line) { return line.starts_with("--"); }
+
 std::int32_t CountListedTracks(const Lines& lines) {
   std::int32_t count = 0;
   for (const auto& line : lines)
-    if (!line.starts_with(kSeparatorStart)) ++count;
+    if (!IsSeparatorLine(line)) ++count;
   return count;
 }
 

@@ -29,7 +29,11 @@ std::vector<AlbumKey> ReadAlbumKeys(const TPAKFile& archive, std::string_view ar
 // the folder "Неизвестный" last.
 std::vector<std::string> OrderAlbumNames(const std::vector<AlbumKey>& keys);
 
-// The number of lines whose first two characters are not "--" (separator lines).
+// A line of a track list that only divides it (its first two characters are "--"), such
+// as the discs of an album: no track.
+bool IsSeparatorLine(std::string_view line);
+
+// The number of lines that are not separator lines.
 std::int32_t CountListedTracks(const Lines& lines);
 
 // The text itself when it has at most n characters, else its first n characters and "...".
