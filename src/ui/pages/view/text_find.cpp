@@ -33,15 +33,14 @@ std::string PositionalCp1251(const QString& text) {
   return result;
 }
 
-const std::vector<search::TextSpan>& PagePhraseFinder::Find(const QTextDocument& page, int pageNumber,
-                                                             const QString& phrase, bool caseSensitive) {
+std::vector<search::TextSpan> PagePhraseFinder::Find(const QTextDocument& page, int pageNumber, const QString& phrase,
+                                                      bool caseSensitive) {
   if (pageNumber != pageNumber_ || caseSensitive != caseSensitive_) {
     letters_ = search::MapLetters(PositionalCp1251(page.toRawText()), caseSensitive);
     pageNumber_ = pageNumber;
     caseSensitive_ = caseSensitive;
   }
-  spans_ = search::FindLetterSpans(letters_, search::LettersForm(PositionalCp1251(phrase), caseSensitive));
-  return spans_;
+  return search::FindLetterSpans(letters_, search::LettersForm(PositionalCp1251(phrase), caseSensitive));
 }
 
 }  // namespace zelvo::ui

@@ -22,14 +22,13 @@ class PagePhraseFinder {
  public:
   // `pageNumber` tells pages apart (TextView::PageNumber); the document's text is read
   // again only for another page or case setting.
-  const std::vector<search::TextSpan>& Find(const QTextDocument& page, int pageNumber, const QString& phrase,
-                                            bool caseSensitive);
+  std::vector<search::TextSpan> Find(const QTextDocument& page, int pageNumber, const QString& phrase,
+                                     bool caseSensitive);
 
  private:
   search::LetterMap letters_;
   int pageNumber_ = -1;
   bool caseSensitive_ = false;
-  std::vector<search::TextSpan> spans_;
 };
 
 }  // namespace zelvo::ui
