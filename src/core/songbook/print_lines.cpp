@@ -21,17 +21,17 @@ constexpr std::array<Reference, 6> kReferences{{{"&amp;", '&'},
                                                 {"&#39;", '\''},
                                                 {"&nbsp;", '\xA0'}}};
 
-bool IsBody(LineRole role) { return role == LineRole::Verse || role == LineRole::Refrain; }
-
 // Marks the last line of every run of verse and refrain lines.
 void MarkStanzaEnds(std::vector<PrintLine>& lines) {
   for (size_t i = 0; i < lines.size(); ++i) {
-    const bool lastOfRun = i + 1 == lines.size() || !IsBody(lines[i + 1].Role);
-    lines[i].EndsStanza = IsBody(lines[i].Role) && lastOfRun;
+    const bool lastOfRun = i + 1 == lines.size() || !IsBodyLine(lines[i + 1].Role);
+    lines[i].EndsStanza = IsBodyLine(lines[i].Role) && lastOfRun;
   }
 }
 
 }  // namespace
+
+bool IsBodyLine(LineRole role) { return role == LineRole::Verse || role == LineRole::Refrain; }
 
 std::string WithoutMarkup(std::string_view line) {
   std::string out;

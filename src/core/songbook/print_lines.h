@@ -12,6 +12,9 @@ namespace zelvo::songbook {
 
 enum class LineRole { Title, Info, Verse, Refrain, Gap };
 
+// A line of the text's body: a verse or a refrain line.
+bool IsBodyLine(LineRole role);
+
 struct PrintLine {
   LineRole Role = LineRole::Verse;
   std::string Text;         // windows-1251, without markup

@@ -28,10 +28,6 @@ std::vector<songbook::PrintLine> ReadPrintLines(const TPAKFile& archive, const s
   return songbook::PrintLines(ParseTrackText(lines.value_or(Lines{})), item.Title);
 }
 
-double LineHeight(const BookStyle& style, const QPagedPaintDevice& device) {
-  return QFontMetricsF(PageFlow::BookFont(style), &device).height();
-}
-
 }  // namespace
 
 BookDrawer::BookDrawer(const TPAKFile& archive, std::string textKey, const songbook::BookPlan& plan,
@@ -41,7 +37,8 @@ BookDrawer::BookDrawer(const TPAKFile& archive, std::string textKey, const songb
 bool BookDrawer::HasFrontMatter() const { return plan_.Kind != BookKind::Text; }
 
 int BookDrawer::ContentsPages(const QPagedPaintDevice& device) const {
-  const int perPage = std::max(1, static_cast<int>(PageFlow::BodyHeight(device, style_) / LineHeight(style_, device)));
+  const double fitting = PageFlow::BodyHeight(device, style_) / PageFlow::LineHeight(device, style_);
+  const int perPage = std::max(1, static_cast<int>(fitting));
   const int lines = static_cast<int>(plan_.Items.size()) + kContentsHeadingLines;
   return (lines + perPage - 1) / perPage;
 }
@@ -71,6 +68,15 @@ std::vector<int> BookDrawer::Measure(QPagedPaintDevice& device) {
   return Flow(device, nullptr, firstPage);
 }
 
+std::optional<std::vector<int>> BookDrawer::MeasureAndDraw(QPagedPaintDevice& device) {
+  std::vector<int> itemPages = Measure(device);
+  QPainter painter;
+  if (!painter.begin(&device)) return std::nullopt;
+  Draw(device, painter, itemPages);
+  if (!painter.end()) return std::nullopt;
+  return itemPages;
+}
+
 void BookDrawer::Draw(QPagedPaintDevice& device, QPainter& painter, const std::vector<int>& itemPages) {
   done_ = static_cast<int>(plan_.Items.size());
   int firstPage = 1;
@@ -93,7 +99,7 @@ void BookDrawer::DrawTitlePage(QPagedPaintDevice& device, QPainter& painter) con
     const QRectF box = painter.boundingRect(QRectF(0, y, width, device.height() - y),
                                             Qt::AlignHCenter | Qt::TextWordWrap, text);
     painter.drawText(box, Qt::AlignHCenter | Qt::TextWordWrap, text);
-    y = box.bottom() + LineHeight(style_, device);
+    y = box.bottom() + PageFlow::LineHeight(device, style_);
   };
   drawCentred(FromCp1251(plan_.Heading), PageFlow::BookFont(style_, 12, true));
   painter.setPen(style_.Info);
@@ -105,7 +111,7 @@ void BookDrawer::DrawTitlePage(QPagedPaintDevice& device, QPainter& painter) con
 void BookDrawer::DrawContents(QPagedPaintDevice& device, QPainter& painter,
                               const std::vector<int>& itemPages) const {
   const std::vector<songbook::ContentsLine> lines = songbook::BuildContents(plan_, itemPages);
-  const double lineHeight = LineHeight(style_, device);
+  const double lineHeight = PageFlow::LineHeight(device, style_);
   const double bottom = PageFlow::BodyHeight(device, style_);
   const double width = device.width();
   const QFont plain = PageFlow::BookFont(style_);

@@ -4,6 +4,7 @@
 // drawing, so the contents can name the pages the drawing pass then puts the texts on.
 // Texts are read from the archive one at a time: memory does not grow with the book.
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,14 +33,17 @@ class BookDrawer {
   BookDrawer(const TPAKFile& archive, std::string textKey, const songbook::BookPlan& plan, const BookStyle& style,
              BookProgress progress);
 
+  // Measures the book on `device`, then draws it there with a painter of its own. The page
+  // of every item of the plan; nothing when the device cannot be painted on or finished.
+  std::optional<std::vector<int>> MeasureAndDraw(QPagedPaintDevice& device);
+  // The number of pages of the book, known once it is measured.
+  int PageCount() const { return pageCount_; }
+
+ private:
   // The page of every item of the plan on this device.
   std::vector<int> Measure(QPagedPaintDevice& device);
   // Draws the book with `painter` active on `device`, the contents naming `itemPages`.
   void Draw(QPagedPaintDevice& device, QPainter& painter, const std::vector<int>& itemPages);
-  // The number of pages of the book, known after Measure.
-  int PageCount() const { return pageCount_; }
-
- private:
   bool HasFrontMatter() const;
   int ContentsPages(const QPagedPaintDevice& device) const;
   void DrawTitlePage(QPagedPaintDevice& device, QPainter& painter) const;

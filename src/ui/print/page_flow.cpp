@@ -17,8 +17,6 @@ using songbook::PrintLine;
 // Body lines kept on one page with the title and the information above them.
 constexpr int kLinesKeptWithTitle = 2;
 
-bool IsBody(LineRole role) { return role == LineRole::Verse || role == LineRole::Refrain; }
-
 }  // namespace
 
 struct PageFlow::Block {
@@ -49,6 +47,10 @@ double PageFlow::BodyHeight(const QPagedPaintDevice& device, const BookStyle& st
   return device.height() - 2 * footer.height();
 }
 
+double PageFlow::LineHeight(const QPagedPaintDevice& device, const BookStyle& style) {
+  return QFontMetricsF(BookFont(style), &device).height();
+}
+
 void PageFlow::DrawFooter(QPainter& painter, const QPagedPaintDevice& device, const BookStyle& style, int page) {
   const QFont font = BookFont(style, -1);
   const QFontMetricsF metrics(font, &device);
@@ -77,7 +79,7 @@ std::unique_ptr<QTextLayout> PageFlow::Wrap(const QString& text, const QFont& fo
 }
 
 std::vector<PageFlow::Block> PageFlow::LayOut(const std::vector<PrintLine>& lines) const {
-  const double gap = QFontMetricsF(BookFont(style_), &device_).height();
+  const double gap = LineHeight(device_, style_);
   std::vector<Block> blocks;
   blocks.reserve(lines.size());
   for (const PrintLine& line : lines) {
@@ -102,7 +104,7 @@ double PageFlow::KeptHeight(const std::vector<Block>& blocks) const {
   for (const Block& block : blocks) {
     if (bodyLines == kLinesKeptWithTitle) break;
     height += block.Height;
-    bodyLines += IsBody(block.Role);
+    bodyLines += songbook::IsBodyLine(block.Role);
   }
   return height;
 }
@@ -137,7 +139,7 @@ void PageFlow::Place(const Block& block) {
 
 int PageFlow::AddHeading(const QString& heading) {
   const Block block{LineRole::Title, false, Wrap(heading, BookFont(style_, 2, true)), 0};
-  const double lineHeight = QFontMetricsF(BookFont(style_), &device_).height();
+  const double lineHeight = LineHeight(device_, style_);
   const double height = block.Layout->boundingRect().height() + lineHeight;
   if (style_.EachTextOnNewPage || height + kLinesKeptWithTitle * 2 * lineHeight > Remaining()) BreakPage();
   else if (!PageEmpty()) y_ += lineHeight;
@@ -157,7 +159,7 @@ int PageFlow::AddText(const std::vector<PrintLine>& lines) {
   const int titlePage = page_;
   for (size_t i = 0; i < blocks.size(); ++i) {
     const Block& block = blocks[i];
-    const bool beforeLastOfStanza = IsBody(block.Role) && !block.EndsStanza && i + 1 < blocks.size() &&
+    const bool beforeLastOfStanza = songbook::IsBodyLine(block.Role) && !block.EndsStanza && i + 1 < blocks.size() &&
                                     blocks[i + 1].EndsStanza;
     if (beforeLastOfStanza && block.Height <= Remaining() && block.Height + blocks[i + 1].Height > Remaining())
       BreakPage();

@@ -40,6 +40,8 @@ class PageFlow {
   static void DrawFooter(QPainter& painter, const QPagedPaintDevice& device, const BookStyle& style, int page);
   // The height the page leaves to the text above the footer.
   static double BodyHeight(const QPagedPaintDevice& device, const BookStyle& style);
+  // The height of a line of the body text.
+  static double LineHeight(const QPagedPaintDevice& device, const BookStyle& style);
   // The font of the book's body text in the style's size plus `delta` points.
   static QFont BookFont(const BookStyle& style, double delta = 0, bool bold = false, bool italic = false);
 

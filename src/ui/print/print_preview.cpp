@@ -1,7 +1,6 @@
 #include "ui/print/print_preview.h"
 
 #include <QCheckBox>
-#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -13,12 +12,7 @@
 namespace zelvo::print {
 
 bool PrintBook(QPrinter& printer, const AppState& state, const songbook::BookPlan& plan, const BookStyle& style) {
-  BookDrawer drawer(state.PakFile, state.TextKey, plan, style, {});
-  const std::vector<int> itemPages = drawer.Measure(printer);
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  drawer.Draw(printer, painter, itemPages);
-  return painter.end();
+  return BookDrawer(state.PakFile, state.TextKey, plan, style, {}).MeasureAndDraw(printer).has_value();
 }
 
 void PrintWithPreview(QWidget* parent, const AppState& state, const songbook::BookPlan& plan) {

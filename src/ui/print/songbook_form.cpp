@@ -108,10 +108,7 @@ void TSongbookForm::SaveBtClick() {
   poll_.start();
 }
 
-void TSongbookForm::CancelBtClick() {
-  if (job_) job_->RequestStop();
-  else QDialog::reject();
-}
+void TSongbookForm::CancelBtClick() { reject(); }
 
 void TSongbookForm::reject() {
   // Escape or the window's close button while writing stop the job; the window stays

@@ -1,7 +1,6 @@
 #include "ui/print/songbook_pdf.h"
 
 #include <QDir>
-#include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryFile>
 #include <stdexcept>
@@ -43,12 +42,9 @@ DrawnBook DrawPages(const SongbookRequest& request, QIODevice& pdf, const BookPr
   BookDrawer drawer(*request.Archive, request.TextKey, request.Plan, request.Style, progress);
   QPdfWriter writer(&pdf);
   SetUpWriter(writer, request);
-  const std::vector<int> itemPages = drawer.Measure(writer);
-  QPainter painter;
-  if (!painter.begin(&writer)) throw std::runtime_error("cannot start the PDF file");
-  drawer.Draw(writer, painter, itemPages);
-  if (!painter.end()) throw std::runtime_error("cannot finish the PDF file");
-  return {itemPages, drawer.PageCount()};
+  std::optional<std::vector<int>> itemPages = drawer.MeasureAndDraw(writer);
+  if (!itemPages) throw std::runtime_error("cannot write the PDF pages");
+  return {std::move(*itemPages), drawer.PageCount()};
 }
 
 }  // namespace
