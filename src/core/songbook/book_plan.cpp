@@ -1,11 +1,14 @@
 #include "core/songbook/book_plan.h"
 
 #include <map>
+#include <set>
 #include <utility>
 
 #include "core/library/catalogue/album_view.h"
 #include "core/library/catalogue/artist_catalogue.h"
 #include "core/library/catalogue/library_layout.h"
+#include "core/library/catalogue/text_entries.h"
+#include "core/text/case_fold.h"
 
 namespace zelvo::songbook {
 namespace {
@@ -20,8 +23,39 @@ std::string AlbumTitleOf(const TPAKFile& archive, std::string_view artist, std::
   return ReadAlbumInfo(archive, artist, album).Album;
 }
 
+std::string_view FolderPart(std::string_view name) { return name.substr(0, name.rfind('/') + 1); }
+
+// The entry of `name`: the one stored under exactly that name, else one in exactly the
+// same folder whose name differs only in letter case (a track list may spell a name its
+// own way). The lookup by name finds the first entry equal without regard to case, which
+// may belong to another spelling of the folder or of the name; only then are all names
+// looked through.
+std::optional<int> StoredEntry(const TPAKFile& archive, const std::string& name) {
+  const std::optional<int> first = archive.IndexOf(name);
+  if (!first) return std::nullopt;
+  const std::string firstName = archive.Name(*first);
+  if (firstName == name) return first;
+  std::optional<int> sameFolder;
+  std::optional<int> exact;
+  archive.ForEachName([&](int index, std::string_view stored) {
+    if (exact || stored.size() != name.size()) return;
+    if (stored == name) exact = index;
+    else if (!sameFolder && FolderPart(stored) == FolderPart(name) && EqualNoCaseCp1251(stored, name)) sameFolder = index;
+  });
+  return exact ? exact : sameFolder;
+}
+
+// Sets the item's entry and adds it to the book, unless its text is missing or already in it.
+void AppendText(const TPAKFile& archive, BookItem item, std::set<int>& used, BookPlan& plan) {
+  const std::optional<int> entry = StoredEntry(archive, EntryOf(item));
+  if (!entry || !used.insert(*entry).second) return;
+  item.Entry = *entry;
+  plan.Items.push_back(std::move(item));
+}
+
 // Adds the album's texts and headings to the book.
-void AppendAlbum(const TPAKFile& archive, std::string_view artist, std::string_view album, BookPlan& plan) {
+void AppendAlbum(const TPAKFile& archive, std::string_view artist, std::string_view album, std::set<int>& used,
+                 BookPlan& plan) {
   const std::optional<AlbumTracks> tracks = ReadAlbumTracks(archive, artist, album);
   if (!tracks) return;
   const std::string albumTitle = AlbumTitleOf(archive, artist, album);
@@ -33,7 +67,7 @@ void AppendAlbum(const TPAKFile& archive, std::string_view artist, std::string_v
       if (!item.Title.empty()) plan.Items.push_back(std::move(item));
       continue;
     }
-    if (archive.HasEntry(EntryOf(item))) plan.Items.push_back(std::move(item));
+    AppendText(archive, std::move(item), used, plan);
   }
   // A heading that no text follows heads nothing.
   while (!plan.Items.empty() && plan.Items.back().Kind == ItemKind::Heading) plan.Items.pop_back();
@@ -48,6 +82,11 @@ std::size_t BookPlan::TextCount() const {
 }
 
 std::string EntryOf(const BookItem& item) { return TrackEntryName(item.Artist, item.AlbumFolder, item.Title); }
+
+std::optional<Lines> ReadItemLines(const TPAKFile& archive, const BookItem& item, std::string_view key) {
+  if (item.Entry < 0 || item.Entry >= archive.EntryCount()) return std::nullopt;
+  return DropByProductLine(DecodeScrambledBytes(archive.ReadEntry(item.Entry), key));
+}
 
 std::string DividerWords(std::string_view line) {
   size_t begin = 0;
@@ -64,7 +103,8 @@ BookPlan ComposeAlbumBook(const TPAKFile& archive, const SortedTextList& hidden,
   const InfoAlbumTP info = ReadAlbumInfo(archive, artist, albumFolder);
   plan.Heading = info.Album;
   plan.Subheading = info.Artist;
-  if (!HiddenArtistSet(hidden).Hides(artist)) AppendAlbum(archive, artist, albumFolder, plan);
+  std::set<int> used;
+  if (!HiddenArtistSet(hidden).Hides(artist)) AppendAlbum(archive, artist, albumFolder, used, plan);
   return plan;
 }
 
@@ -73,8 +113,9 @@ BookPlan ComposeArtistBook(const TPAKFile& archive, const SortedTextList& hidden
   plan.Kind = BookKind::Artist;
   plan.Heading = std::string(artist);
   if (HiddenArtistSet(hidden).Hides(artist)) return plan;
+  std::set<int> used;
   for (const std::string& album : OrderAlbumNames(ReadAlbumKeys(archive, artist)))
-    AppendAlbum(archive, artist, album, plan);
+    AppendAlbum(archive, artist, album, used, plan);
   return plan;
 }
 
@@ -86,14 +127,14 @@ BookPlan ComposeSearchBook(const TPAKFile& archive, const SortedTextList& hidden
   plan.Subheading = std::string(query);
   const HiddenArtistSet hiddenArtists(hidden);
   std::map<std::pair<std::string, std::string>, std::string> albumTitles;
+  std::set<int> used;
   for (const tlist& row : rows) {
     if (hiddenArtists.Hides(row.Artist)) continue;
     BookItem item{ItemKind::Text, row.Artist, row.Album, {}, row.Title};
-    if (!archive.HasEntry(EntryOf(item))) continue;
     auto [title, added] = albumTitles.try_emplace({row.Artist, row.Album});
     if (added) title->second = AlbumTitleOf(archive, row.Artist, row.Album);
     item.AlbumTitle = title->second;
-    plan.Items.push_back(std::move(item));
+    AppendText(archive, std::move(item), used, plan);
   }
   return plan;
 }
@@ -106,7 +147,8 @@ BookPlan ComposeSingleText(const TPAKFile& archive, std::string_view artist, std
                 AlbumTitleOf(archive, artist, albumFolder), std::string(track)};
   plan.Heading = item.Title;
   plan.Subheading = item.Artist;
-  if (archive.HasEntry(EntryOf(item))) plan.Items.push_back(std::move(item));
+  std::set<int> used;
+  AppendText(archive, std::move(item), used, plan);
   return plan;
 }
 

@@ -3,11 +3,13 @@
 // lines of the track lists as section headings and the data of its title page. Texts are
 // windows-1251; nothing here draws.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/app/app_state.h"
+#include "core/text/lines.h"
 
 namespace zelvo::songbook {
 
@@ -20,6 +22,7 @@ struct BookItem {
   std::string AlbumFolder;  // album folder
   std::string AlbumTitle;   // line 1 of the album's info entry, or the folder
   std::string Title;        // the track-list item; the heading's words for a heading
+  int Entry = -1;           // a text's entry: its index in the archive
 };
 
 enum class BookKind { Text, Album, Artist, Search };
@@ -33,14 +36,20 @@ struct BookPlan {
   std::size_t TextCount() const;
 };
 
-// The archive entry of a text item.
+// The archive entry name of a text item. Names are found without regard to case, so the
+// text itself is read by its index, BookItem::Entry (see ReadItemLines).
 std::string EntryOf(const BookItem& item);
+
+// The lines of a text item's entry, by-product line dropped; nullopt when it is gone.
+std::optional<Lines> ReadItemLines(const TPAKFile& archive, const BookItem& item, std::string_view key);
 
 // The words of a divider line ("-- Диск 1 --" gives "Диск 1"); empty for a bare rule.
 std::string DividerWords(std::string_view line);
 
 // The album's texts in the order of its track list, its divider lines as headings. Texts
-// whose entries are missing are left out; a hidden artist gives an empty book.
+// whose entries are missing are left out; a hidden artist gives an empty book. Every stored
+// text stands in a book at most once, under the album folder it is stored in, also where
+// names differ only in letter case (which the name lookup takes for one).
 BookPlan ComposeAlbumBook(const TPAKFile& archive, const SortedTextList& hidden, std::string_view artist,
                           std::string_view albumFolder);
 

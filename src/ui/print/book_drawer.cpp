@@ -24,7 +24,7 @@ constexpr double kAlbumColumn = 0.33;
 
 std::vector<songbook::PrintLine> ReadPrintLines(const TPAKFile& archive, const std::string& key,
                                                 const songbook::BookItem& item) {
-  const std::optional<Lines> lines = ReadTrackLines(archive, songbook::EntryOf(item), key);
+  const std::optional<Lines> lines = songbook::ReadItemLines(archive, item, key);
   return songbook::PrintLines(ParseTrackText(lines.value_or(Lines{})), item.Title);
 }
 

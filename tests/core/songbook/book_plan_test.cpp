@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "library_files.h"
 
 namespace zelvo::songbook {
@@ -89,6 +91,22 @@ TEST_F(BookPlanTest, SingleTextIsTheTextOrNothing) {
   EXPECT_EQ(Describe(ComposeSingleText(archive, W("Ария"), "late", W("А"))),
             (std::vector<std::string>{"T:Ария/late/Поздний/А"}));
   EXPECT_TRUE(ComposeSingleText(archive, W("Ария"), "late", W("нет такого")).Items.empty());
+}
+
+// Names that differ only in letter case are found alike by name; each stored text must
+// still stand in the book once, under the album folder it is stored in.
+TEST_F(BookPlanTest, NamesDifferingInCaseKeepTheirOwnTexts) {
+  const TPAKFile& archive = Open({
+      E("Text/A/Альбом/Песня.zelvo", "1"),
+      E("Text/A/Альбом/ПЕСНЯ.zelvo", "2"),
+      E("Text/A/АЛЬБОМ/Песня.zelvo", "3"),
+      E("Text/A/АЛЬБОМ/Другая.zelvo", "4"),
+  });
+  std::vector<std::string> shown;
+  for (const BookItem& item : ComposeArtistBook(archive, {}, "A").Items)
+    shown.push_back(Cp1251ToUtf8(item.AlbumFolder) + "/" + Cp1251ToUtf8(item.Title) + "=" + archive.ReadEntry(item.Entry));
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::string>{"АЛЬБОМ/Другая=4", "АЛЬБОМ/Песня=3", "Альбом/ПЕСНЯ=2", "Альбом/Песня=1"}));
 }
 
 TEST(DividerWordsTest, KeepsTheWordsBetweenTheDashes) {
