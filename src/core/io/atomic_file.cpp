@@ -150,8 +150,8 @@ void WriteFileAtomically(const fs::path& requested, std::string_view bytes) {
   });
 }
 
-void WriteFileAtomicallyWith(const fs::path& requested, const std::function<void(const fs::path&)>& fill) {
-  ReplaceThrough(requested, [&](const TempFile& temp) { fill(fs::path(temp.path())); });
+void WriteFileAtomicallyWith(const fs::path& requested, const std::function<void(int)>& fill) {
+  ReplaceThrough(requested, [&](const TempFile& temp) { fill(temp.fd()); });
 }
 
 std::string ReadWholeFile(const fs::path& file) {

@@ -30,11 +30,11 @@ class FileWriteError : public std::runtime_error {
 // Throws FileWriteError naming the file; the target is then untouched.
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
-// The same for a file that a writer makes by itself: `fill` writes the whole file at the
-// path it is given, a temporary file beside the target that exists already (empty). When
-// `fill` throws, the temporary file is removed and the target left untouched.
-void WriteFileAtomicallyWith(const std::filesystem::path& target,
-                             const std::function<void(const std::filesystem::path& temporary)>& fill);
+// The same for a file that a writer makes by itself: `fill` writes the whole file through
+// the descriptor it is given (of a temporary file beside the target), and throws when a
+// write fails. The sync, the close and the rename are checked here. When anything fails,
+// the temporary file is removed and the target left untouched.
+void WriteFileAtomicallyWith(const std::filesystem::path& target, const std::function<void(int descriptor)>& fill);
 
 // Reads a whole file; throws FileWriteError (naming the file) when it cannot be read.
 std::string ReadWholeFile(const std::filesystem::path& file);

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/io/atomic_file.h"
+#include "ui/print/descriptor_pipeline.h"
+
 namespace zelvo::print {
 namespace {
 
@@ -59,7 +62,7 @@ class OutlineBuilder {
 
 }  // namespace
 
-void WritePdfWithOutline(const std::filesystem::path& source, const std::filesystem::path& target,
+void WritePdfWithOutline(const std::filesystem::path& source, int target, const std::filesystem::path& targetName,
                          const std::vector<Bookmark>& bookmarks) {
   try {
     QPDF pdf;
@@ -72,9 +75,13 @@ void WritePdfWithOutline(const std::filesystem::path& source, const std::filesys
     QPDFObjectHandle root = pdf.getRoot();
     root.replaceKey("/Outlines", outlines);
     if (count > 0) root.replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
-    QPDFWriter writer(pdf, target.c_str());
+    DescriptorPipeline output(target, targetName);
+    QPDFWriter writer(pdf);
+    writer.setOutputPipeline(&output);
     writer.setObjectStreamMode(qpdf_o_generate);
     writer.write();
+  } catch (const FileWriteError&) {
+    throw;
   } catch (const std::exception& e) {
     throw std::runtime_error(std::string("cannot add the bookmarks: ") + e.what());
   }

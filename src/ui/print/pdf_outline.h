@@ -14,10 +14,11 @@ struct Bookmark {
   std::vector<Bookmark> Children;
 };
 
-// Reads `source`, adds the bookmarks and writes the result to `target` (which may exist;
-// it is overwritten). The outline opens with the document. Pages beyond the document's last
-// are taken as its last. Throws std::runtime_error with qpdf's reason on failure.
-void WritePdfWithOutline(const std::filesystem::path& source, const std::filesystem::path& target,
+// Reads `source`, adds the bookmarks and writes the result through the descriptor `target`
+// (`targetName` names it in errors). The outline opens with the document. Pages beyond the
+// document's last are taken as its last. Throws FileWriteError when a write fails, else
+// std::runtime_error with qpdf's reason on failure.
+void WritePdfWithOutline(const std::filesystem::path& source, int target, const std::filesystem::path& targetName,
                          const std::vector<Bookmark>& bookmarks);
 
 }  // namespace zelvo::print

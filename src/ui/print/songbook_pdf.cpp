@@ -3,11 +3,14 @@
 #include <QDir>
 #include <QPdfWriter>
 #include <QTemporaryFile>
+#include <cstring>
 #include <stdexcept>
 
 #include "core/app/constants.h"
 #include "core/io/atomic_file.h"
+#include "core/library/archive/file_io.h"
 #include "core/songbook/book_outline.h"
+#include "ui/print/descriptor_device.h"
 #include "ui/print/pdf_outline.h"
 #include "ui/text/qt_cp1251.h"
 
@@ -37,14 +40,32 @@ struct DrawnBook {
   int Pages = 0;
 };
 
-// Draws the pages into `pdf` (a file Qt's writer may fill).
-DrawnBook DrawPages(const SongbookRequest& request, QIODevice& pdf, const BookProgress& progress) {
+// Draws the pages into the open file `pdf`, every write checked.
+DrawnBook DrawPages(const SongbookRequest& request, QFileDevice& pdf, const BookProgress& progress) {
   BookDrawer drawer(*request.Archive, request.TextKey, request.Plan, request.Style, progress);
-  QPdfWriter writer(&pdf);
-  SetUpWriter(writer, request);
-  std::optional<std::vector<int>> itemPages = drawer.MeasureAndDraw(writer);
+  DescriptorDevice device(pdf.handle());
+  std::optional<std::vector<int>> itemPages;
+  {
+    QPdfWriter writer(&device);
+    SetUpWriter(writer, request);
+    itemPages = drawer.MeasureAndDraw(writer);
+  }
+  if (const int error = device.Finish())
+    throw FileWriteError("Cannot write a temporary file \"" + pdf.fileName().toStdString() + "\": " + std::strerror(error),
+                         error);
   if (!itemPages) throw std::runtime_error("cannot write the PDF pages");
   return {std::move(*itemPages), drawer.PageCount()};
+}
+
+// Qt's pages go to a file of their own first: the outline is added while copying it.
+int WriteBook(const SongbookRequest& request, int descriptor, const std::filesystem::path& name,
+              const BookProgress& progress) {
+  if (!request.Archive) throw std::invalid_argument("a songbook needs the library");
+  QTemporaryFile drawn(QDir::tempPath() + QStringLiteral("/zelvo-songbook-XXXXXX.pdf"));
+  if (!drawn.open()) throw std::runtime_error("cannot make a temporary file: " + drawn.errorString().toStdString());
+  const DrawnBook book = DrawPages(request, drawn, progress);
+  WritePdfWithOutline(drawn.fileName().toStdString(), descriptor, name, BookmarksOf(request.Plan, book.ItemPages));
+  return book.Pages;
 }
 
 }  // namespace
@@ -56,17 +77,20 @@ std::vector<Bookmark> BookmarksOf(const songbook::BookPlan& plan, const std::vec
 int WriteSongbookPdf(const SongbookRequest& request, const std::filesystem::path& target,
                       const BookProgress& progress) {
   if (!request.Archive) throw std::invalid_argument("a songbook needs the library");
+  RequireOutputTarget(target, LibraryFileId(*request.Archive));
   int pages = 0;
-  WriteFileAtomicallyWith(target, [&](const std::filesystem::path& temporary) {
-    // Qt's pages go to a file of their own first: the outline is added while copying it.
-    QTemporaryFile drawn(QDir::tempPath() + QStringLiteral("/zelvo-songbook-XXXXXX.pdf"));
-    if (!drawn.open()) throw std::runtime_error("cannot make a temporary file: " + drawn.errorString().toStdString());
-    const DrawnBook book = DrawPages(request, drawn, progress);
-    if (!drawn.flush()) throw std::runtime_error("cannot write a temporary file: " + drawn.errorString().toStdString());
-    WritePdfWithOutline(drawn.fileName().toStdString(), temporary, BookmarksOf(request.Plan, book.ItemPages));
-    pages = book.Pages;
-  });
+  WriteFileAtomicallyWith(target, [&](int descriptor) { pages = WriteBook(request, descriptor, target, progress); });
   return pages;
+}
+
+int WriteSongbookPdfTo(const SongbookRequest& request, int descriptor, const std::filesystem::path& name,
+                       const BookProgress& progress) {
+  return WriteBook(request, descriptor, name, progress);
+}
+
+FileId LibraryFileId(const TPAKFile& archive) {
+  const archive_io::FileIdentity identity = archive.ActiveFile().Identity();
+  return {identity.Device, identity.Inode};
 }
 
 }  // namespace zelvo::print
