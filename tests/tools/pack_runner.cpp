@@ -19,11 +19,13 @@ std::string ShellQuote(const std::string& arg) {
 
 }  // namespace
 
-PackRun RunPack(const std::vector<std::string>& args) {
+PackRun RunPack(const std::vector<std::string>& args, const std::vector<std::string>& prefix) {
   const TempFolder captured;
   const auto out = captured.Path() / "out";
   const auto err = captured.Path() / "err";
-  std::string command = ShellQuote(ZELVO_PACK_EXE);
+  std::string command;
+  for (const std::string& word : prefix) command += ShellQuote(word) + " ";
+  command += ShellQuote(ZELVO_PACK_EXE);
   for (const std::string& arg : args) command += " " + ShellQuote(arg);
   command += " >" + ShellQuote(out.string()) + " 2>" + ShellQuote(err.string());
   const int status = std::system(command.c_str());

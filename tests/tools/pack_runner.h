@@ -23,7 +23,8 @@ struct PackRun {
   std::string Err;
 };
 
-PackRun RunPack(const std::vector<std::string>& args);
+// `prefix` runs zelvo-pack through another command, such as env or setpriv.
+PackRun RunPack(const std::vector<std::string>& args, const std::vector<std::string>& prefix = {});
 
 // A zelvo-pack process started and not yet waited for, so that several run at once.
 class StartedPack {

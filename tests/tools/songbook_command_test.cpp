@@ -3,8 +3,14 @@
 // fonts and Cyrillic that extracts as it was written.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <map>
+#include <optional>
 #include <regex>
+#include <set>
 
 #include "built_demo_library.h"
 #include "pack_runner.h"
@@ -136,6 +142,164 @@ TEST_F(SongbookCommand, RefusesWrongUseAndLeavesNoFile) {
     EXPECT_FALSE(run.Err.empty());
   }
   EXPECT_TRUE(fs::is_empty(out_.Path()));
+}
+
+// A small memory file system of its own, for a disk that fills up; only root may mount one.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const fs::path& folder) : folder_(folder) {
+    fs::create_directory(folder_);
+    mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=1600k") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+
+  bool Mounted() const { return mounted_; }
+  // Takes up all the room that is left but `spare` bytes.
+  void Fill(std::uintmax_t spare) const {
+    const std::uintmax_t free = fs::space(folder_).available;
+    WriteFile(folder_ / "filler", std::string(free > spare ? free - spare : 0, 'x'));
+  }
+
+ private:
+  fs::path folder_;
+  bool mounted_ = false;
+};
+
+std::set<std::string> Names(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// Where a book must not or cannot go: the library, a link to it, anything but a regular
+// file, a full disk (for the book or for its drawing), a folder the user may not write. Each
+// ends with exit code 1 and the reason before the file there is touched, and leaves no
+// temporary file; "-" alone writes the book to standard output.
+TEST_F(SongbookCommand, OutputTargets) {
+  const std::string pushkinArgs[] = {"--artist", kPushkin};
+  const fs::path library = out_ / "lib.dat";
+  fs::copy_file(Library(), library);
+  fs::create_symlink("lib.dat", out_ / "link.pdf");
+  fs::create_hard_link(library, out_ / "hard.pdf");
+  ASSERT_EQ(::mkfifo((out_ / "fifo").c_str(), 0600), 0);
+  fs::create_directory(out_ / "folder");
+  const std::string oldBook = "%PDF-1.4 an older good book";
+
+  struct Case {
+    std::string name;
+    std::string output;
+    std::vector<std::string> prefix;
+    int code;
+    std::string message;  // in the error output
+    fs::path kept;        // a file that must stay as it was
+  };
+  std::vector<Case> cases = {
+      {"the library", library.string(), {}, 1, "is the library itself", library},
+      {"a link to the library", (out_ / "link.pdf").string(), {}, 1, "is the library itself", library},
+      {"a hard link to the library", (out_ / "hard.pdf").string(), {}, 1, "is the library itself", library},
+      {"a device", "/dev/null", {}, 1, "is a character device, not a regular file", {}},
+      {"a FIFO", (out_ / "fifo").string(), {}, 1, "is a FIFO (named pipe), not a regular file", {}},
+      {"a folder", (out_ / "folder").string(), {}, 1, "is a folder, not a regular file", {}},
+  };
+
+  const SmallDisk disk(out_ / "disk");
+  const SmallDisk drawing(out_ / "drawing");
+  if (disk.Mounted() && drawing.Mounted()) {
+    WriteFile(out_ / "disk" / "old.pdf", oldBook);
+    disk.Fill(4096);
+    drawing.Fill(4096);
+    cases.push_back({"a full disk", (out_ / "disk" / "old.pdf").string(), {}, 1, "No space left on device",
+                     out_ / "disk" / "old.pdf"});
+    cases.push_back({"a full disk for the drawing", (out_ / "drawn.pdf").string(),
+                     {"env", "TMPDIR=" + (out_ / "drawing").string()}, 1, "No space left on device", {}});
+  } else {
+    std::cerr << "not root: no small disk mounted, the full-disk cases are skipped\n";
+  }
+
+  // An ordinary user: root may write anywhere.
+  const std::vector<std::string> asNobody = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  if (::geteuid() == 0 && RunPack({"--help"}, asNobody).Code == 0) {
+    fs::permissions(out_.Path(), fs::perms::all);
+    fs::permissions(library, fs::perms::owner_read | fs::perms::others_read);
+    fs::create_directory(out_ / "read-only");
+    WriteFile(out_ / "read-only" / "old.pdf", oldBook);
+    fs::permissions(out_ / "read-only" / "old.pdf", fs::perms::all);
+    cases.push_back({"a read-only folder", (out_ / "read-only" / "new.pdf").string(), asNobody, 1,
+                     "cannot make a file in the folder \"" + (out_ / "read-only").string() + "\": Permission denied", {}});
+    cases.push_back({"a writable file in a read-only folder", (out_ / "read-only" / "old.pdf").string(), asNobody, 1,
+                     "Permission denied", out_ / "read-only" / "old.pdf"});
+  } else {
+    std::cerr << "not root or no setpriv: the read-only folder cases are skipped\n";
+  }
+  cases.push_back({"standard output", "-", {}, 0, "wrote standard output: 8 texts", {}});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::set<std::string> before = Names(out_.Path());
+    const std::string keptBytes = c.kept.empty() ? "" : ReadFile(c.kept);
+    const PackRun run = RunPack({"songbook", library.string(), c.output, pushkinArgs[0], pushkinArgs[1]}, c.prefix);
+    EXPECT_EQ(run.Code, c.code) << run.Err;
+    EXPECT_NE(run.Err.find(c.message), std::string::npos) << run.Err;
+    if (!c.kept.empty()) {
+      EXPECT_EQ(ReadFile(c.kept), keptBytes);
+    }
+    EXPECT_EQ(Names(out_.Path()), before);
+    EXPECT_EQ(run.Out.starts_with("%PDF-"), c.code == 0) << run.Out.substr(0, 20);
+  }
+  EXPECT_TRUE(fs::is_fifo(out_ / "fifo"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  if (disk.Mounted()) {
+    EXPECT_EQ(Names(out_ / "disk"), (std::set<std::string>{"filler", "old.pdf"}));
+    for (const std::string& name : Names(out_ / "drawing")) EXPECT_FALSE(name.starts_with("zelvo-songbook")) << name;
+  }
+}
+
+// A key other than the library's turns the texts into noise: the book is refused.
+TEST_F(SongbookCommand, WrongTextKeyIsRefused) {
+  const fs::path pdf = out_ / "book.pdf";
+  for (const std::string key : {"wrong", "CHARD", "chare"}) {
+    const PackRun run = RunPack({"songbook", Library(), pdf.string(), "--artist", kPushkin, "--key", key});
+    EXPECT_EQ(run.Code, 1) << key;
+    EXPECT_NE(run.Err.find("the texts do not decode with the text key \"" + key + "\""), std::string::npos) << run.Err;
+  }
+  EXPECT_TRUE(fs::is_empty(out_.Path()));
+  EXPECT_EQ(RunPack({"songbook", Library(), pdf.string(), "--artist", kPushkin, "--key", "chard"}).Code, 0);
+}
+
+// Without LIBRARY the library is the one the program would open: here the user's own copy.
+TEST_F(SongbookCommand, FindsTheLibraryAsTheProgramDoes) {
+  fs::create_directories(out_ / "data" / "zelvo");
+  fs::copy_file(Library(), out_ / "data" / "zelvo" / "zelvo.dat");
+  const std::vector<std::string> userData = {"env", "XDG_DATA_HOME=" + (out_ / "data").string(),
+                                             "XDG_DATA_DIRS=" + (out_ / "none").string()};
+  const std::vector<std::string> nowhere = {"env", "XDG_DATA_HOME=" + (out_ / "none").string(),
+                                            "XDG_DATA_DIRS=" + (out_ / "none").string()};
+  const std::string pdf = (out_ / "book.pdf").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> prefix;
+    int code;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"songbook", pdf, "--artist", kPushkin}, userData, 0, ""},
+      {{"songbook", pdf, "--artist", kPushkin, "--library", Library()}, nowhere, 0, ""},
+      {{"songbook", pdf, "--artist", kPushkin}, nowhere, 1, (out_ / "none" / "zelvo" / "zelvo.dat").string()},
+      {{"songbook", Library(), pdf, "--artist", kPushkin, "--library", Library()}, nowhere, 2, "not both"},
+  };
+  for (const Case& c : cases) {
+    const PackRun run = RunPack(c.args, c.prefix);
+    EXPECT_EQ(run.Code, c.code) << run.Err;
+    EXPECT_NE(run.Err.find(c.message), std::string::npos) << run.Err;
+    if (c.code == 0) {
+      EXPECT_EQ(test::ReadPdfInfo(pdf).Pages, 10);
+    }
+    fs::remove(pdf);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // zelvo-pack songbook: an artist's or an album's texts as a PDF songbook, as the program
 // makes it, without the window. Drawing needs Qt's GUI module, run without a screen.
 #include <QGuiApplication>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -10,6 +12,7 @@
 #include "core/app/constants.h"
 #include "core/songbook/book_plan.h"
 #include "core/text/cp1251.h"
+#include "find_library.h"
 #include "open_archive.h"
 #include "pack_search.h"
 #include "source_text.h"
@@ -56,23 +59,55 @@ songbook::BookPlan ArtistOrAlbumBook(const TPAKFile& archive, const ParsedArgs& 
              : songbook::ComposeArtistBook(archive, noneHidden, artistName);
 }
 
+// The library named (LIBRARY OUT or --library), else the program's own.
+std::string LibraryOf(const ParsedArgs& parsed) {
+  const std::optional<std::string> named = parsed.Value("--library");
+  if (parsed.PositionalCount() == 2) {
+    if (named) throw UsageError("give the library either as LIBRARY or with --library, not both");
+    return parsed.Positional(0);
+  }
+  return named ? *named : FindProgramLibrary();
+}
+
+// "-" writes the book to standard output, which must not be a terminal; nothing else does.
+bool ToStandardOutput(const std::string& output) {
+  if (output != "-") return false;
+  if (::isatty(STDOUT_FILENO)) throw PackError("will not write a PDF file to a terminal; redirect standard output");
+  return true;
+}
+
+void RequireTextKey(const TPAKFile& archive, const songbook::BookPlan& plan, const std::string& key) {
+  const std::optional<songbook::BookItem> undecoded = songbook::FirstUndecodedText(archive, plan, key);
+  if (!undecoded) return;
+  throw PackError("the texts do not decode with the text key \"" + key + "\" (the first: \"" +
+                  Cp1251ToUtf8(songbook::EntryOf(*undecoded)) + "\"); give the library's key with --key");
+}
+
 }  // namespace
 
 int SongbookCommand(const Args& args) {
   const ParsedArgs parsed(
-      args, {{"--artist", "--album", "--paper", "--key", "--title", "--phrase"}, {"--follow", "--case"}}, 2, 2);
+      args, {{"--library", "--artist", "--album", "--paper", "--key", "--title", "--phrase"}, {"--follow", "--case"}}, 1,
+      2);
   const std::optional<search::SearchRequest> search = SearchRequestFrom(parsed);
   if (search && parsed.Value("--artist")) throw UsageError("give either --artist or a search, not both");
   const std::optional<print::Paper> paper = print::PaperFromName(parsed.Value("--paper").value_or("A4"));
   if (!paper) throw UsageError("--paper takes A4, Letter or A5");
 
+  const std::string output = parsed.Positional(parsed.PositionalCount() - 1);
+  const bool toStandardOutput = ToStandardOutput(output);
+  const std::string library = LibraryOf(parsed);
+
   TPAKFile archive;
-  OpenOrFail(archive, parsed.Positional(0), OpenMode::ReadOnly);
+  OpenOrFail(archive, library, OpenMode::ReadOnly);
+  // Refused before the book is composed: no time is spent on a book that cannot be written.
+  if (!toStandardOutput) RequireOutputTarget(output, print::LibraryFileId(archive));
   print::SongbookRequest request;
   request.Archive = &archive;
   request.TextKey = parsed.Value("--key").value_or(std::string(kDefaultTextKey));
   request.Plan = search ? SearchBook(archive, *search, search->Query) : ArtistOrAlbumBook(archive, parsed);
-  if (request.Plan.TextCount() == 0) throw PackError("no texts for this book in " + parsed.Positional(0));
+  if (request.Plan.TextCount() == 0) throw PackError("no texts for this book in " + library);
+  RequireTextKey(archive, request.Plan, request.TextKey);
   request.Style = DefaultStyle(parsed.Flag("--follow"));
   request.PaperSize = *paper;
 
@@ -82,8 +117,11 @@ int SongbookCommand(const Args& args) {
   char name[] = "zelvo-pack";
   char* argv[] = {name, nullptr};
   QGuiApplication application(argc, argv);
-  const int pages = print::WriteSongbookPdf(request, parsed.Positional(1), {});
-  std::cout << "wrote " << parsed.Positional(1) << ": " << request.Plan.TextCount() << " texts, " << pages << " pages\n";
+  const int pages = toStandardOutput ? print::WriteSongbookPdfTo(request, STDOUT_FILENO, "standard output", {})
+                                     : print::WriteSongbookPdf(request, output, {});
+  // With the book on standard output, what was done goes to the error output.
+  (toStandardOutput ? std::cerr : std::cout) << "wrote " << (toStandardOutput ? "standard output" : output) << ": "
+                                             << request.Plan.TextCount() << " texts, " << pages << " pages\n";
   return 0;
 }
 

@@ -96,6 +96,15 @@ std::string DividerWords(std::string_view line) {
   return std::string(line.substr(begin, end - begin));
 }
 
+std::optional<BookItem> FirstUndecodedText(const TPAKFile& archive, const BookPlan& plan, std::string_view key) {
+  for (const BookItem& item : plan.Items) {
+    if (item.Kind != ItemKind::Text) continue;
+    const std::optional<Lines> lines = ReadItemLines(archive, item, key);
+    if (lines && !IsDecodedText(*lines)) return item;
+  }
+  return std::nullopt;
+}
+
 BookPlan ComposeAlbumBook(const TPAKFile& archive, const SortedTextList& hidden, std::string_view artist,
                           std::string_view albumFolder) {
   BookPlan plan;

@@ -46,6 +46,10 @@ std::optional<Lines> ReadItemLines(const TPAKFile& archive, const BookItem& item
 // The words of a divider line ("-- Диск 1 --" gives "Диск 1"); empty for a bare rule.
 std::string DividerWords(std::string_view line);
 
+// The first text of the book that does not decode with `key` into text (IsDecodedText):
+// the key is not the library's. nullopt when every text does.
+std::optional<BookItem> FirstUndecodedText(const TPAKFile& archive, const BookPlan& plan, std::string_view key);
+
 // The album's texts in the order of its track list, its divider lines as headings. Texts
 // whose entries are missing are left out; a hidden artist gives an empty book. Every stored
 // text stands in a book at most once, under the album folder it is stored in, also where

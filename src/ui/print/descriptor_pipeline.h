@@ -1,10 +1,9 @@
 #pragma once
-// qpdf's output into a file descriptor the caller owns, every write checked: qpdf's own file
-// output does not report a failed flush, so a full disk would leave a cut file that looks
-// written.
+// qpdf's output into a file descriptor the caller owns, keeping the first failed write: qpdf's
+// own file output does not report a failed flush, so a full disk would leave a cut file that
+// looks written. qpdf finishes its pipelines where an exception would end the program, so
+// the caller asks Finish afterwards instead.
 #include <qpdf/Pipeline.hh>
-
-#include <filesystem>
 
 #include "core/io/block_writer.h"
 
@@ -12,18 +11,16 @@ namespace zelvo::print {
 
 class DescriptorPipeline final : public Pipeline {
  public:
-  // `name` names the file in the error of a failed write.
-  DescriptorPipeline(int descriptor, std::filesystem::path name);
+  explicit DescriptorPipeline(int descriptor);
 
-  // Throw FileWriteError with the error number of the failed write.
   void write(unsigned char const* data, size_t length) override;
-  void finish() override;
+  void finish() override { writer_.Flush(); }
+
+  // Writes what is gathered; 0, or the error number of the first write that failed.
+  int Finish() { return writer_.Flush(); }
 
  private:
-  void ThrowOnError(int error) const;
-
   BlockWriter writer_;
-  std::filesystem::path name_;
 };
 
 }  // namespace zelvo::print

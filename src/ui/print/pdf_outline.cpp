@@ -5,6 +5,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "core/io/atomic_file.h"
@@ -75,11 +76,15 @@ void WritePdfWithOutline(const std::filesystem::path& source, int target, const 
     QPDFObjectHandle root = pdf.getRoot();
     root.replaceKey("/Outlines", outlines);
     if (count > 0) root.replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
-    DescriptorPipeline output(target, targetName);
-    QPDFWriter writer(pdf);
-    writer.setOutputPipeline(&output);
-    writer.setObjectStreamMode(qpdf_o_generate);
-    writer.write();
+    DescriptorPipeline output(target);
+    {
+      QPDFWriter writer(pdf);
+      writer.setOutputPipeline(&output);
+      writer.setObjectStreamMode(qpdf_o_generate);
+      writer.write();
+    }
+    if (const int error = output.Finish())
+      throw FileWriteError("Cannot write \"" + targetName.string() + "\": " + std::strerror(error), error);
   } catch (const FileWriteError&) {
     throw;
   } catch (const std::exception& e) {

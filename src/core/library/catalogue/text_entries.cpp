@@ -61,6 +61,16 @@ std::optional<Lines> ReadScrambledEntry(const TPAKFile& archive, std::string_vie
   return DecodeScrambledBytes(*stored, key);
 }
 
+bool IsDecodedText(const Lines& lines) {
+  for (const std::string& line : lines) {
+    for (const char c : line) {
+      const auto byte = static_cast<unsigned char>(c);
+      if ((byte < 0x20 && byte != '\t') || byte == 0x7F || byte == 0x98) return false;
+    }
+  }
+  return true;
+}
+
 Lines DropByProductLine(Lines lines) {
   if (lines.size() < 2) return {};
   lines.pop_back();

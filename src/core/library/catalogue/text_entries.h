@@ -28,6 +28,11 @@ std::optional<Lines> ReadScrambledEntry(const TPAKFile& archive, std::string_vie
 // The same for bytes already read from the archive.
 Lines DecodeScrambledBytes(std::string_view stored, std::string_view key);
 
+// True when decoded lines are windows-1251 text: no control character but the tab and no
+// byte the code page leaves unused (0x98). Decoding with a wrong key turns blanks, line
+// ends and letters into such bytes.
+bool IsDecodedText(const Lines& lines);
+
 // A track's lines: the lines of ReadScrambledEntry without the by-product last line.
 // Fewer than two lines give no lines.
 Lines DropByProductLine(Lines lines);
