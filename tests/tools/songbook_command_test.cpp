@@ -3,7 +3,6 @@
 // fonts and Cyrillic that extracts as it was written.
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "built_demo_library.h"
 #include "pack_runner.h"
 #include "support/pdf_reader.h"
+#include "support/small_disk.h"
 
 namespace zelvo::testing {
 namespace {
@@ -144,31 +144,6 @@ TEST_F(SongbookCommand, RefusesWrongUseAndLeavesNoFile) {
   EXPECT_TRUE(fs::is_empty(out_.Path()));
 }
 
-// A small memory file system of its own, for a disk that fills up; only root may mount one.
-class SmallDisk {
- public:
-  explicit SmallDisk(const fs::path& folder) : folder_(folder) {
-    fs::create_directory(folder_);
-    mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=1600k") == 0;
-  }
-  ~SmallDisk() {
-    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
-  }
-  SmallDisk(const SmallDisk&) = delete;
-  SmallDisk& operator=(const SmallDisk&) = delete;
-
-  bool Mounted() const { return mounted_; }
-  // Takes up all the room that is left but `spare` bytes.
-  void Fill(std::uintmax_t spare) const {
-    const std::uintmax_t free = fs::space(folder_).available;
-    WriteFile(folder_ / "filler", std::string(free > spare ? free - spare : 0, 'x'));
-  }
-
- private:
-  fs::path folder_;
-  bool mounted_ = false;
-};
-
 std::set<std::string> Names(const fs::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
@@ -206,8 +181,8 @@ TEST_F(SongbookCommand, OutputTargets) {
       {"a folder", (out_ / "folder").string(), {}, 1, "is a folder, not a regular file", {}},
   };
 
-  const SmallDisk disk(out_ / "disk");
-  const SmallDisk drawing(out_ / "drawing");
+  const test::SmallDisk disk(out_ / "disk");
+  const test::SmallDisk drawing(out_ / "drawing");
   if (disk.Mounted() && drawing.Mounted()) {
     WriteFile(out_ / "disk" / "old.pdf", oldBook);
     disk.Fill(4096);

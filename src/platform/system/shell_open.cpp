@@ -66,4 +66,9 @@ bool ShellOpen(std::string_view target) {
   return SpawnDetached({"xdg-open", SafeMailLink(target)});
 }
 
+bool OpenLocalPath(const std::filesystem::path& path) {
+  if (!path.is_absolute()) return false;
+  return SpawnDetached({"xdg-open", path.string()});
+}
+
 }  // namespace zelvo

@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/io/output_target.h"
 #include "core/pages/file_names.h"
+#include "platform/system/shell_open.h"
 #include "ui/pages/save/file_dialog.h"
 #include "ui/pages/save/save_dialogs.h"
 #include "ui/print/songbook_job.h"
@@ -31,6 +33,7 @@ QString BookCaption(const songbook::BookPlan& plan) {
 
 TSongbookForm::TSongbookForm(const AppState& state, songbook::BookPlan plan, SaveDialogs& dialogs, QWidget* parent)
     : QDialog(parent), state_(state), plan_(std::move(plan)), dialogs_(dialogs) {
+  OpenPath = OpenLocalPath;
   CreateControls();
   poll_.setInterval(kPollMilliseconds);
   connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
@@ -61,10 +64,20 @@ void TSongbookForm::CreateControls() {
   SaveBt->setDefault(true);
   CancelBt = new QPushButton(QStringLiteral("Отмена"), this);
   CancelBt->setAccessibleName(QStringLiteral("Отмена"));
+  OpenBt = new QPushButton(QStringLiteral("Открыть"), this);
+  OpenBt->setAccessibleName(QStringLiteral("Открыть PDF-файл"));
+  OpenBt->hide();
+  OpenFolderBt = new QPushButton(QStringLiteral("Открыть папку"), this);
+  OpenFolderBt->setAccessibleName(QStringLiteral("Открыть папку с PDF-файлом"));
+  OpenFolderBt->hide();
+  StatusLabel->setWordWrap(true);
+  StatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Формат бумаги:"), PaperBox);
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(OpenBt);
+  buttons->addWidget(OpenFolderBt);
   buttons->addStretch();
   buttons->addWidget(SaveBt);
   buttons->addWidget(CancelBt);
@@ -80,9 +93,13 @@ void TSongbookForm::CreateControls() {
   setTabOrder(NewPageCheck, BlackCheck);
   setTabOrder(BlackCheck, SaveBt);
   setTabOrder(SaveBt, CancelBt);
+  setTabOrder(CancelBt, OpenBt);
+  setTabOrder(OpenBt, OpenFolderBt);
 
   connect(SaveBt, &QPushButton::clicked, this, [this] { SaveBtClick(); });
   connect(CancelBt, &QPushButton::clicked, this, [this] { CancelBtClick(); });
+  connect(OpenBt, &QPushButton::clicked, this, [this] { OpenBtClick(); });
+  connect(OpenFolderBt, &QPushButton::clicked, this, [this] { OpenFolderBtClick(); });
 }
 
 void TSongbookForm::SaveBtClick() {
@@ -93,6 +110,11 @@ void TSongbookForm::SaveBtClick() {
   const FileDialogRequest request{QStringLiteral("pdf"), QStringLiteral("Файл PDF (*.pdf)|*.pdf"),
                                   windowTitle(), DefaultSaveFolder()};
   if (!dialogs_.ChooseSavePath(request, fileName)) return;
+  const std::filesystem::path target(QFile::encodeName(fileName).toStdString());
+  // Refused before the question to replace: the library, a device or a folder is never
+  // replaced, whatever the answer.
+  const OutputCheck check = CheckOutputTarget(target, print::LibraryFileId(state_.PakFile));
+  if (check.Problem != OutputProblem::None) return dialogs_.ShowError(print::OutputRefusalText(target, check));
   if (!dialogs_.ConfirmReplace(fileName)) return;
 
   print::SongbookRequest book;
@@ -102,19 +124,45 @@ void TSongbookForm::SaveBtClick() {
   book.Style = print::StyleFromFont(state_.FontInfo, BlackCheck->isChecked());
   book.Style.EachTextOnNewPage = NewPageCheck->isChecked();
   book.PaperSize = print::PaperFromName(PaperBox->currentText().toStdString()).value_or(print::Paper::A4);
-  job_ = std::make_unique<print::SongbookJob>(std::move(book), std::filesystem::path(QFile::encodeName(fileName).toStdString()));
+  target_ = std::filesystem::absolute(target);
+  written_ = false;
+  job_ = std::make_unique<print::SongbookJob>(std::move(book), target_);
   StatusLabel->clear();
+  OpenBt->hide();
+  OpenFolderBt->hide();
   SetRunning(true);
   poll_.start();
 }
 
 void TSongbookForm::CancelBtClick() { reject(); }
 
+void TSongbookForm::OpenBtClick() { Open(target_); }
+
+void TSongbookForm::OpenFolderBtClick() { Open(target_.parent_path()); }
+
+void TSongbookForm::Open(const std::filesystem::path& path) {
+  if (!OpenPath(path))
+    dialogs_.ShowError(QStringLiteral("Не удалось открыть \"%1\": не запускается программа xdg-open.")
+                           .arg(QFile::decodeName(path.c_str())));
+}
+
 void TSongbookForm::reject() {
   // Escape or the window's close button while writing stop the job; the window stays
-  // until it has ended.
+  // until it has ended. Closed after a book was written, the window has done its work.
   if (job_) job_->RequestStop();
+  else if (written_) QDialog::accept();
   else QDialog::reject();
+}
+
+void TSongbookForm::ShowWritten() {
+  written_ = true;
+  ProgressBar->setValue(ProgressBar->maximum());
+  StatusLabel->setText(QStringLiteral("Файл сохранён: %1").arg(QFile::decodeName(target_.c_str())));
+  OpenBt->show();
+  OpenFolderBt->show();
+  CancelBt->setText(QStringLiteral("Закрыть"));
+  CancelBt->setAccessibleName(CancelBt->text());
+  OpenBt->setFocus();
 }
 
 void TSongbookForm::Poll() {
@@ -129,7 +177,7 @@ void TSongbookForm::Poll() {
   emit JobEnded();
   switch (outcome) {
     case print::JobOutcome::Written:
-      accept();
+      ShowWritten();
       return;
     case print::JobOutcome::Cancelled:
       ProgressBar->setValue(0);

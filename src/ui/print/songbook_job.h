@@ -11,6 +11,9 @@
 
 namespace zelvo::print {
 
+// Why a book may not be written at `target`, in Russian: "Не удалось сохранить файл ...: ...".
+QString OutputRefusalText(const std::filesystem::path& target, const OutputCheck& check);
+
 enum class JobOutcome { Running, Written, Cancelled, Failed };
 
 class SongbookJob {

@@ -24,6 +24,7 @@
 #include "core/text/cp1251.h"
 #include "support/file_bytes.h"
 #include "support/pdf_reader.h"
+#include "support/small_disk.h"
 #include "support/temp_folder.h"
 #include "ui/pages/save/save_dialogs.h"
 #include "ui/print/page_flow.h"
@@ -50,7 +51,11 @@ class ScriptedDialogs final : public SaveDialogs {
     fileName = Chosen;
     return !Chosen.isEmpty();
   }
-  bool ConfirmReplace(const QString&) override { return true; }
+  bool AskedToReplace = false;
+  bool ConfirmReplace(const QString&) override {
+    AskedToReplace = true;
+    return true;
+  }
   void ShowError(const QString& text) override { Errors << text; }
 };
 
@@ -80,13 +85,29 @@ class SongbookWindowTest : public QObject {
     dialogs.Chosen = QString::fromStdString((dir / "Пушкин.pdf").string());
     TSongbookForm form(state_, songbook::ComposeArtistBook(state_.PakFile, {}, kPushkin), dialogs);
     QCOMPARE(form.BookLabel->text(), QStringLiteral("Песенник: Александр Пушкин (текстов: 8)"));
+    std::vector<fs::path> opened;
+    form.OpenPath = [&opened](const fs::path& path) {
+      opened.push_back(path);
+      return true;
+    };
     form.PaperBox->setCurrentText("A5");
+    QVERIFY(form.OpenBt->isHidden());
     form.SaveBtClick();
     QVERIFY(form.Running());
     QVERIFY(!form.SaveBt->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!form.Running(), 30000);
-    QCOMPARE(form.result(), int(QDialog::Accepted));
     QVERIFY(dialogs.Errors.isEmpty());
+    // The window says where the book went and offers to show it.
+    QCOMPARE(form.StatusLabel->text(), QStringLiteral("Файл сохранён: ") + dialogs.Chosen);
+    QVERIFY(!form.OpenBt->isHidden());
+    QCOMPARE(form.OpenBt->text(), QStringLiteral("Открыть"));
+    QCOMPARE(form.OpenFolderBt->text(), QStringLiteral("Открыть папку"));
+    form.OpenBt->click();
+    form.OpenFolderBt->click();
+    QCOMPARE(opened, (std::vector<fs::path>{dir / "Пушкин.pdf", dir.Path()}));
+    QCOMPARE(form.CancelBt->text(), QStringLiteral("Закрыть"));
+    form.CancelBt->click();
+    QCOMPARE(form.result(), int(QDialog::Accepted));
     QCOMPARE(dialogs.Proposed, QStringLiteral("Александр Пушкин.pdf"));
     const test::PdfInfo info = test::ReadPdfInfo(dir / "Пушкин.pdf");
     QVERIFY(info.Pages > 10);  // A5 at 12 points: some of the eight texts run over a page
@@ -127,6 +148,58 @@ class SongbookWindowTest : public QObject {
     QVERIFY(Names(dir.Path()).empty());
   }
 
+  // What may never be replaced is refused as it is chosen, in Russian, before the question
+  // to replace it and before anything is drawn; the file there stays as it was.
+  void RefusesTargetsThatMustNotBeReplaced() {
+    const test::TempFolder dir;
+    const fs::path library = state_.PakFile.RealFileName();
+    fs::create_symlink(library, dir / "link.pdf");
+    fs::create_directory(dir / "folder");
+    QCOMPARE(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const std::pair<fs::path, QString> cases[] = {
+        {library, QStringLiteral("это файл библиотеки")},
+        {dir / "link.pdf", QStringLiteral("это файл библиотеки")},
+        {dir / "folder", QStringLiteral("это не обычный файл, а папка")},
+        {"/dev/null", QStringLiteral("это не обычный файл, а устройство")},
+        {dir / "fifo", QStringLiteral("это не обычный файл, а именованный канал")},
+    };
+    const std::string libraryBytes = test::ReadFile(library);
+    for (const auto& [target, reason] : cases) {
+      ScriptedDialogs dialogs;
+      dialogs.Chosen = QString::fromStdString(target.string());
+      TSongbookForm form(state_, songbook::ComposeArtistBook(state_.PakFile, {}, kPushkin), dialogs);
+      form.SaveBtClick();
+      QVERIFY(!form.Running());
+      QCOMPARE(dialogs.Errors, QStringList{QStringLiteral("Не удалось сохранить файл \"%1\": %2.").arg(dialogs.Chosen, reason)});
+      QVERIFY(!dialogs.AskedToReplace);
+    }
+    QCOMPARE(test::ReadFile(library), libraryBytes);
+    QCOMPARE(Names(dir.Path()), (std::set<std::string>{"fifo", "folder", "link.pdf"}));
+    QVERIFY(fs::is_character_file("/dev/null"));
+  }
+
+  // A book that does not fit on the disk is reported in Russian; the older book there stays
+  // byte for byte and no temporary file is left.
+  void FullDiskIsReportedAndTheOldBookKept() {
+    const test::TempFolder dir;
+    const test::SmallDisk disk(dir / "disk");
+    if (!disk.Mounted()) QSKIP("only root can mount a small disk");
+    const fs::path target = dir / "disk" / "book.pdf";
+    test::WriteFile(target, "%PDF-1.4 an older good book");
+    disk.Fill(4096);
+    ScriptedDialogs dialogs;
+    dialogs.Chosen = QString::fromStdString(target.string());
+    TSongbookForm form(state_, songbook::ComposeArtistBook(state_.PakFile, {}, kPushkin), dialogs);
+    form.SaveBtClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Running(), 30000);
+    QCOMPARE(dialogs.Errors,
+             QStringList{QStringLiteral("Не удалось сохранить файл \"%1\": %2.").arg(dialogs.Chosen, SystemErrorText(ENOSPC))});
+    QVERIFY(form.OpenBt->isHidden());
+    QVERIFY(form.result() != QDialog::Accepted);
+    QCOMPARE(test::ReadFile(target), std::string("%PDF-1.4 an older good book"));
+    QCOMPARE(Names(dir / "disk"), (std::set<std::string>{"book.pdf", "filler"}));
+  }
+
   // A file the user may not write is refused before anything is drawn; root, who may write
   // every file, runs the write as an ordinary user in a child process.
   void ReadOnlyTargetIsRefused() {
@@ -143,8 +216,8 @@ class SongbookWindowTest : public QObject {
       try {
         print::WriteSongbookPdf(request, target, {});
         return 0;
-      } catch (const FileWriteError& e) {
-        return e.SystemError();
+      } catch (const OutputRefusedError& e) {
+        return e.Check().SystemError;
       }
     };
     int error = 0;
