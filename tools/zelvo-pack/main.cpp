@@ -38,12 +38,18 @@ Commands:
   apply-update LIBRARY UPDATE [--allupdate] [--allversionupdate]
                                  apply an update file to a library, as the program's
                                  update window does; messages and progress on stderr
-  songbook LIBRARY OUT.pdf --artist A [--album B] [--paper A4|Letter|A5] [--key KEY]
+  songbook [LIBRARY] OUT.pdf --artist A [--album B] [--paper A4|Letter|A5] [--key KEY]
            [--follow]            write the artist's texts (or the album's) as a PDF
                                  songbook: title page, contents, bookmarks, page
                                  numbers; --follow runs texts on without new pages
-  songbook LIBRARY OUT.pdf --title TEXT|--phrase TEXT [--case] [--paper ...] [--key KEY]
+  songbook [LIBRARY] OUT.pdf --title TEXT|--phrase TEXT [--case] [--paper ...] [--key KEY]
            [--follow]            the same for the texts a search finds, in its order
+                                 Without LIBRARY (or --library LIBRARY) the library is
+                                 the one the program opens: zelvo.dat beside zelvo-pack,
+                                 in $XDG_DATA_HOME/zelvo/, then in $XDG_DATA_DIRS/zelvo/.
+                                 OUT "-" writes the PDF to stdout. An OUT that is the
+                                 library, or exists and is not a regular file, is
+                                 refused; so is a KEY the texts do not decode with
 
 Entry names: build-library, build-update, extract and the update check accept only names
 that are not empty, have no empty part (no leading, trailing or doubled "/"), no part "."
