@@ -4,7 +4,8 @@
 # apt-get into a clean state, the program started from /usr/bin/zelvo under Xvfb by an
 # ordinary user with a fresh home opens its main window on the packaged demo library; an
 # update applied by zelvo-pack to the user's copy is what the program opens next, while the
-# packaged file stays as it was; root's zelvo-pack updates the packaged file in place; purged,
+# packaged file stays as it was; zelvo-pack songbook finds the library as the program does;
+# root's zelvo-pack updates the packaged file in place; purged,
 # nothing of the package is left. Needs root (skipped with 77 otherwise).
 set -euo pipefail
 build=$1
@@ -110,6 +111,13 @@ run_program_on() {
 
 step "the installed program on the packaged library"
 run_program_on "$packaged"
+
+step "zelvo-pack songbook on the library the program opens, as the README shows"
+as_user zelvo-pack songbook "$home/pushkin.pdf" --artist "Александр Пушкин" --paper A5 >"$work/songbook.log" 2>&1 ||
+  { cat "$work/songbook.log" >&2; fail "no songbook of the packaged library"; }
+as_user zelvo-pack songbook - --phrase "мороз и солнце" >"$work/found.pdf" 2>"$work/songbook.log" ||
+  { cat "$work/songbook.log" >&2; fail "no songbook on standard output"; }
+[[ $(head -c 5 "$home/pushkin.pdf") == %PDF- && $(head -c 5 "$work/found.pdf") == %PDF- ]] || fail "the songbooks are no PDF files"
 
 step "an update applied to the user's copy"
 cp -r "$source/demo" "$work/source"
