@@ -130,6 +130,8 @@ void TSongbookForm::SaveBtClick() {
   StatusLabel->clear();
   OpenBt->hide();
   OpenFolderBt->hide();
+  CancelBt->setText(QStringLiteral("Отмена"));
+  CancelBt->setAccessibleName(CancelBt->text());
   SetRunning(true);
   poll_.start();
 }
