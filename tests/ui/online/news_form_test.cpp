@@ -85,6 +85,8 @@ class NewsFormTest : public QObject {
   void NewsPagesReadNoLocalFiles();
   void PicturesComeOnlyFromTheirOwnBytes_data();
   void PicturesComeOnlyFromTheirOwnBytes();
+  void PicturesShareOneBoundOnMemory_data();
+  void PicturesShareOneBoundOnMemory();
   void AMegabyteOfLineBreaksShowsTheFirstItems();
   void MessagesSitInTheMiddleOfTheView();
   void HeadlinesWithoutALinkLookLikeTheOthers();
@@ -292,6 +294,59 @@ void NewsFormTest::PicturesComeOnlyFromTheirOwnBytes() {
   auto form = fixture.Open();
   QVERIFY(WaitForPage(*form));
   QCOMPARE(ShownPictureSizes(*form->NewsViewer), QList<QSize>{shown});
+}
+
+// A GIF of 35 bytes whose canvas, which its decoder fills whole, is `side` pixels square.
+QByteArray GifOfCanvas(int side) {
+  QByteArray sideBytes;
+  sideBytes.append(char(side & 0xFF)).append(char(side >> 8));
+  return "GIF89a" + sideBytes + sideBytes + QByteArray::fromHex("800000000000ffffff2c00000000010001000002024401003b");
+}
+
+// An img element showing `gif` from a data: address; `variant` makes the address another.
+QByteArray GifElement(const QByteArray& gif, int variant = 0) {
+  return "<img src=\"data:image/gif;v=" + QByteArray::number(variant) + ";base64," + gif.toBase64() + "\">";
+}
+
+// The pictures of a page are decoded once per address and share one bound of 64 MiB: a
+// picture that would pass it is not decoded at all and stays out, the page shows anyway.
+void NewsFormTest::PicturesShareOneBoundOnMemory_data() {
+  QTest::addColumn<QByteArray>("pictures");
+  QTest::addColumn<QList<QSize>>("shown");
+  const QByteArray huge = GifOfCanvas(4000);  // 61 MiB decoded
+  const QSize hugeSize(4000, 4000);
+  const QSize leftOut(1, 1);
+  QByteArray sameAddress;
+  QByteArray addresses;
+  QByteArray manyAddresses;
+  for (int i = 0; i < 16; ++i) sameAddress += GifElement(huge);
+  for (int i = 0; i < 16; ++i) addresses += GifElement(huge, i);
+  for (int i = 0; i < 2000; ++i) manyAddresses += GifElement(huge, i);
+  QByteArray fiveLarge;
+  for (int i = 0; i < 5; ++i) fiveLarge += GifElement(GifOfCanvas(2000), i);  // 15.3 MiB each
+  QByteArray small;
+  for (int i = 0; i < 40; ++i) small += GifElement(GifOfCanvas(300), i);
+  QTest::newRow("one address 16 times") << sameAddress << QList<QSize>(16, hugeSize);
+  QTest::newRow("16 addresses") << addresses << QList<QSize>{hugeSize} + QList<QSize>(15, leftOut);
+  QTest::newRow("2,000 addresses") << manyAddresses << QList<QSize>{hugeSize} + QList<QSize>(1999, leftOut);
+  QTest::newRow("four of five fit") << fiveLarge << QList<QSize>(4, QSize(2000, 2000)) + QList<QSize>{leftOut};
+  QTest::newRow("many small ones") << small << QList<QSize>(40, QSize(300, 300));
+}
+
+void NewsFormTest::PicturesShareOneBoundOnMemory() {
+  QFETCH(QByteArray, pictures);
+  QFETCH(QList<QSize>, shown);
+  NewsFixture fixture;
+  fixture.server.Serve("/news.txt", Answer(Cp1251("NEWS\r\n[news]Картинки") + pictures + Cp1251("[/news]\r\n[news]После них[/news]")));
+  PeakMemory memory;
+  auto form = fixture.Open();
+  form->show();
+  QVERIFY(WaitForPage(*form));
+  QCOMPARE(StatusText(*form), QString("  Новостей: 2"));
+  QVERIFY(PageText(*form).contains("После них"));
+  QCOMPARE(ShownPictureSizes(*form->NewsViewer), shown);
+  form->NewsViewer->viewport()->grab();  // painted as on screen
+  memory.VerifyGrowthBelowMegabytes(300);
 }
 
 // A million empty items would take a gigabyte and freeze the window: the page shows the
