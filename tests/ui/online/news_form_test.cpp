@@ -16,6 +16,7 @@
 #include "peak_memory.h"
 #include "support/temp_folder.h"
 #include "test_http_server.h"
+#include "test_tls_server.h"
 #include "ui/view/shown_pictures.h"
 #include "ui/online/news_form.h"
 #include "ui/pages/view/text_view.h"
@@ -82,6 +83,7 @@ class NewsFormTest : public QObject {
   void DownloadsOfAClosedWindowChangeNothing();
   void IgnoresDownloadsWhileTheWindowIsNotOpen();
   void OpensWhereItWasClosed();
+  void SaysWhyTheSitesCertificateWasRefused();
   void NewsPagesReadNoLocalFiles();
   void PicturesComeOnlyFromTheirOwnBytes_data();
   void PicturesComeOnlyFromTheirOwnBytes();
@@ -143,6 +145,8 @@ void NewsFormTest::EndsInTheRightPage_data() {
   QTest::newRow("redirect loop") << Redirect("/news.txt") << "  Ошибка..." << "Слишком много перенаправлений";
   QTest::newRow("endless chunked") << Answer("NEWS\r\n", Behaviour::EndlessChunked) << "  Ошибка..."
                                    << "Ответ сайта слишком велик";
+  QTest::newRow("chunked, cut short") << Answer(kTwoItems, Behaviour::CutChunked) << "  Ошибка..."
+                                      << "Соединение с сайтом прервано";
   QTest::newRow("compressed bomb") << Answer({}, Behaviour::DeflateBomb) << "  Нет новостей..." << "Нет новостей...";
   QTest::newRow("single sign-on asked for")
       << TestResponse{401, "NEWS", Behaviour::Normal, {}, "WWW-Authenticate: Negotiate\r\n"} << "  Ошибка..."
@@ -246,6 +250,19 @@ void NewsFormTest::OpensWhereItWasClosed() {
   auto form = fixture.Open();
   QVERIFY(form->windowState() & Qt::WindowMaximized);
   QCOMPARE(fixture.placement.Bounds, bounds);  // the normal bounds stay for later
+}
+
+void NewsFormTest::SaysWhyTheSitesCertificateWasRefused() {
+  TestTlsServer site;
+  if (!site.Start("IP:127.0.0.1")) QSKIP("openssl or TLS is not available here");
+  NewsFixture fixture;
+  fixture.state.WebSite = site.Address().toStdString();
+  auto form = fixture.Open();
+  QVERIFY(WaitForPage(*form));
+  QCOMPARE(StatusText(*form), QString("  Ошибка..."));
+  QVERIFY2(PageText(*form).contains("Не удалось связаться с сайтом: сертификат сайта не принят: он подписан самим "
+                                    "сайтом, а не удостоверяющим центром"),
+           qPrintable(PageText(*form)));
 }
 
 void NewsFormTest::NewsPagesReadNoLocalFiles() {
