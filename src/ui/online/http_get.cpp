@@ -4,6 +4,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include "ui/online/certificate_refusal.h"
+
 namespace zelvo {
 namespace {
 
@@ -11,8 +13,13 @@ bool IsRedirect(int status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// What a failure of the connection means to the user; Qt's own texts are not shown.
-QString ConnectionMessage(QNetworkReply::NetworkError error) {
+// What a failure of the connection means to the user; Qt's own texts are not shown. A
+// refused certificate is named with its causes: the user can tell a wrong clock or a
+// network that intercepts the connection from a site that is down.
+QString ConnectionMessage(QNetworkReply::NetworkError error, const QList<QSslError>& certificateErrors) {
+  if (error == QNetworkReply::SslHandshakeFailedError && !certificateErrors.isEmpty()) {
+    return QStringLiteral("Не удалось связаться с сайтом: ") + CertificateRefusal(certificateErrors);
+  }
   switch (error) {
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::HostNotFoundError:
@@ -91,6 +98,9 @@ void HttpGet::Request(const QUrl& url) {
   connect(reply_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) { CountReceived(received); });
   connect(reply_, &QNetworkReply::readyRead, this, &HttpGet::BytesArrived);
   connect(reply_, &QNetworkReply::finished, this, &HttpGet::Finished);
+  // Left unignored, the errors end the reply; they are kept to say why.
+  certificateErrors_.clear();
+  connect(reply_, &QNetworkReply::sslErrors, this, [this](const QList<QSslError>& errors) { certificateErrors_ = errors; });
   connectTimer_.start(limits_.ConnectTimeoutMs);
 }
 
@@ -148,7 +158,7 @@ void HttpGet::Finished() {
     return;
   }
   if (error != QNetworkReply::NoError) {
-    Fail(DownloadFailure::Network, ConnectionMessage(error));
+    Fail(DownloadFailure::Network, ConnectionMessage(error, certificateErrors_));
     return;
   }
   connectTimer_.stop();

@@ -8,7 +8,9 @@
 // followed here, to web addresses only, and no credentials of any kind are ever offered to
 // a site.
 #include <QByteArray>
+#include <QList>
 #include <QObject>
+#include <QSslError>
 #include <QString>
 #include <QTimer>
 #include <QUrl>
@@ -83,6 +85,7 @@ class HttpGet : public QObject {
   QTimer connectTimer_;
   QTimer totalTimer_;
   QByteArray received_;
+  QList<QSslError> certificateErrors_;  // of the request running
   qint64 announced_ = 0;
   int redirects_ = 0;
   bool busy_ = false;

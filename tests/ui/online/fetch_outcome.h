@@ -13,6 +13,7 @@ namespace zelvo::test {
 struct FetchOutcome {
   std::optional<QByteArray> Text;
   std::optional<DownloadFailure> Failure;
+  QString Message;  // with the failure
   QList<QPair<qint64, qint64>> Progress;  // (total, read) as reported
   bool Ended() const { return Text || Failure; }
 };

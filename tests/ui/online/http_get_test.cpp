@@ -2,10 +2,12 @@
 // misbehaves: every fetch ends, with the whole text or with the right failure.
 #include <QSignalSpy>
 #include <QTest>
+#include <list>
 
 #include "fetch_outcome.h"
 #include "peak_memory.h"
 #include "test_http_server.h"
+#include "test_tls_server.h"
 #include "ui/online/http_get.h"
 
 Q_DECLARE_METATYPE(zelvo::DownloadLimits)
@@ -59,6 +61,10 @@ class HttpGetTest : public QObject {
   void FollowsRedirectChains();
   void OffersNoCredentials();
   void NeverUnpacksACompressedAnswer();
+  void NeverTakesAChunkedAnswerCutShort_data();
+  void NeverTakesAChunkedAnswerCutShort();
+  void NamesTheCausesOfARefusedCertificate_data();
+  void NamesTheCausesOfARefusedCertificate();
 };
 
 void HttpGetTest::EndsAsTheServerBehaves_data() {
@@ -338,6 +344,83 @@ void HttpGetTest::NeverUnpacksACompressedAnswer() {
   QVERIFY(recorder.Outcome().Text->size() < 64 * 1024);
   QVERIFY(server.Heads().value(0).contains("\r\nAccept-Encoding: identity"));
   memory.VerifyGrowthBelowMegabytes(10);
+}
+
+// An answer in chunks whose connection ends before the last, empty chunk is cut short and
+// never taken as the text, however Qt comes to it: on the first request, on a second one,
+// or on the request Qt sends again by itself after a kept-alive connection closed under it.
+// The answers of "/file.txt" come in turn; the last of `fetches` fetches is checked.
+void HttpGetTest::NeverTakesAChunkedAnswerCutShort_data() {
+  QTest::addColumn<QList<TestResponse>>("answers");
+  QTest::addColumn<int>("fetches");
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<int>("requests");  // of "/file.txt", by the end
+  const QByteArray body = "[Version]2.2[/Version]\r\n[Update]7[/Update]\r\n";
+  const TestResponse whole = Answer(body, Behaviour::Chunked);
+  const TestResponse cut = Answer(body, Behaviour::CutChunked);
+  const TestResponse dropped = Answer(body, Behaviour::Dropped);
+  QTest::newRow("whole") << QList{whole} << 1 << body << 1;
+  QTest::newRow("cut") << QList{cut} << 1 << QByteArray() << 1;
+  QTest::newRow("cut every time") << QList{cut} << 3 << QByteArray() << 3;
+  QTest::newRow("cut, then whole") << QList{cut, whole} << 1 << QByteArray() << 1;
+  QTest::newRow("dropped, then cut on the re-send") << QList{dropped, cut} << 1 << QByteArray() << 2;
+  QTest::newRow("dropped, then whole on the re-send") << QList{dropped, whole} << 1 << body << 2;
+  QTest::newRow("kept alive, then dropped and cut on the re-send")
+      << QList{whole, dropped, cut} << 2 << QByteArray() << 3;
+  QTest::newRow("kept alive, then dropped and whole on the re-send")
+      << QList{whole, dropped, whole} << 2 << body << 3;
+  QTest::newRow("kept alive, then cut") << QList{whole, cut} << 2 << QByteArray() << 2;
+}
+
+void HttpGetTest::NeverTakesAChunkedAnswerCutShort() {
+  QFETCH(QList<TestResponse>, answers);
+  QFETCH(int, fetches);
+  QFETCH(QByteArray, text);
+  QFETCH(int, requests);
+  TestHttpServer server;
+  server.SetKeepAlive(true);
+  server.ServeInTurn("/file.txt", answers);
+  std::list<FetchRecorder> recorders;  // each outlives the fetches it hears
+  HttpGet get(kRoomy);
+  get.SetUrl(server.Address() + "/file.txt");
+  for (int fetch = 0; fetch < fetches; ++fetch) {
+    FetchRecorder& recorder = recorders.emplace_back(get);
+    get.GetString();
+    QVERIFY(recorder.WaitForEnd());
+  }
+  const FetchOutcome& last = recorders.back().Outcome();
+  if (text.isEmpty()) {
+    QVERIFY2(!last.Text, last.Text ? last.Text->constData() : "");
+    QCOMPARE(*last.Failure, DownloadFailure::Network);
+  } else {
+    QCOMPARE(last.Text.value_or("(none)"), text);
+  }
+  QCOMPARE(server.Requests("/file.txt"), requests);
+}
+
+// A site whose certificate the system does not trust: the fetch fails and says why.
+void HttpGetTest::NamesTheCausesOfARefusedCertificate_data() {
+  QTest::addColumn<QString>("subjectAltName");
+  QTest::addColumn<QString>("message");
+  const QString refused = "Не удалось связаться с сайтом: сертификат сайта не принят: ";
+  const QString selfSigned = "он подписан самим сайтом, а не удостоверяющим центром";
+  QTest::newRow("self-signed for this address") << "IP:127.0.0.1" << refused + selfSigned;
+  QTest::newRow("self-signed for another site")
+      << "DNS:other.example" << refused + "он выдан для другого сайта; " + selfSigned;
+}
+
+void HttpGetTest::NamesTheCausesOfARefusedCertificate() {
+  QFETCH(QString, subjectAltName);
+  QFETCH(QString, message);
+  TestTlsServer server;
+  if (!server.Start(subjectAltName)) QSKIP("openssl or TLS is not available here");
+  HttpGet get(kRoomy);
+  get.SetUrl(server.Address() + "/file.txt");
+  FetchRecorder recorder(get);
+  get.GetString();
+  QVERIFY(recorder.WaitForEnd());
+  QCOMPARE(*recorder.Outcome().Failure, DownloadFailure::Network);
+  QVERIFY2(recorder.Outcome().Message == message, qPrintable(recorder.Outcome().Message));
 }
 
 }  // namespace zelvo::test

@@ -16,6 +16,7 @@
 #include "peak_memory.h"
 #include "support/temp_folder.h"
 #include "test_http_server.h"
+#include "test_tls_server.h"
 #include "ui/view/shown_pictures.h"
 #include "ui/online/news_form.h"
 #include "ui/pages/view/text_view.h"
@@ -82,9 +83,12 @@ class NewsFormTest : public QObject {
   void DownloadsOfAClosedWindowChangeNothing();
   void IgnoresDownloadsWhileTheWindowIsNotOpen();
   void OpensWhereItWasClosed();
+  void SaysWhyTheSitesCertificateWasRefused();
   void NewsPagesReadNoLocalFiles();
   void PicturesComeOnlyFromTheirOwnBytes_data();
   void PicturesComeOnlyFromTheirOwnBytes();
+  void PicturesShareOneBoundOnMemory_data();
+  void PicturesShareOneBoundOnMemory();
   void AMegabyteOfLineBreaksShowsTheFirstItems();
   void MessagesSitInTheMiddleOfTheView();
   void HeadlinesWithoutALinkLookLikeTheOthers();
@@ -141,6 +145,8 @@ void NewsFormTest::EndsInTheRightPage_data() {
   QTest::newRow("redirect loop") << Redirect("/news.txt") << "  Ошибка..." << "Слишком много перенаправлений";
   QTest::newRow("endless chunked") << Answer("NEWS\r\n", Behaviour::EndlessChunked) << "  Ошибка..."
                                    << "Ответ сайта слишком велик";
+  QTest::newRow("chunked, cut short") << Answer(kTwoItems, Behaviour::CutChunked) << "  Ошибка..."
+                                      << "Соединение с сайтом прервано";
   QTest::newRow("compressed bomb") << Answer({}, Behaviour::DeflateBomb) << "  Нет новостей..." << "Нет новостей...";
   QTest::newRow("single sign-on asked for")
       << TestResponse{401, "NEWS", Behaviour::Normal, {}, "WWW-Authenticate: Negotiate\r\n"} << "  Ошибка..."
@@ -246,6 +252,19 @@ void NewsFormTest::OpensWhereItWasClosed() {
   QCOMPARE(fixture.placement.Bounds, bounds);  // the normal bounds stay for later
 }
 
+void NewsFormTest::SaysWhyTheSitesCertificateWasRefused() {
+  TestTlsServer site;
+  if (!site.Start("IP:127.0.0.1")) QSKIP("openssl or TLS is not available here");
+  NewsFixture fixture;
+  fixture.state.WebSite = site.Address().toStdString();
+  auto form = fixture.Open();
+  QVERIFY(WaitForPage(*form));
+  QCOMPARE(StatusText(*form), QString("  Ошибка..."));
+  QVERIFY2(PageText(*form).contains("Не удалось связаться с сайтом: сертификат сайта не принят: он подписан самим "
+                                    "сайтом, а не удостоверяющим центром"),
+           qPrintable(PageText(*form)));
+}
+
 void NewsFormTest::NewsPagesReadNoLocalFiles() {
   TempFolder folder;
   const QString picture = QString::fromStdString((folder / "local.png").string());
@@ -292,6 +311,59 @@ void NewsFormTest::PicturesComeOnlyFromTheirOwnBytes() {
   auto form = fixture.Open();
   QVERIFY(WaitForPage(*form));
   QCOMPARE(ShownPictureSizes(*form->NewsViewer), QList<QSize>{shown});
+}
+
+// A GIF of 35 bytes whose canvas, which its decoder fills whole, is `side` pixels square.
+QByteArray GifOfCanvas(int side) {
+  QByteArray sideBytes;
+  sideBytes.append(char(side & 0xFF)).append(char(side >> 8));
+  return "GIF89a" + sideBytes + sideBytes + QByteArray::fromHex("800000000000ffffff2c00000000010001000002024401003b");
+}
+
+// An img element showing `gif` from a data: address; `variant` makes the address another.
+QByteArray GifElement(const QByteArray& gif, int variant = 0) {
+  return "<img src=\"data:image/gif;v=" + QByteArray::number(variant) + ";base64," + gif.toBase64() + "\">";
+}
+
+// The pictures of a page are decoded once per address and share one bound of 64 MiB: a
+// picture that would pass it is not decoded at all and stays out, the page shows anyway.
+void NewsFormTest::PicturesShareOneBoundOnMemory_data() {
+  QTest::addColumn<QByteArray>("pictures");
+  QTest::addColumn<QList<QSize>>("shown");
+  const QByteArray huge = GifOfCanvas(4000);  // 61 MiB decoded
+  const QSize hugeSize(4000, 4000);
+  const QSize leftOut(1, 1);
+  QByteArray sameAddress;
+  QByteArray addresses;
+  QByteArray manyAddresses;
+  for (int i = 0; i < 16; ++i) sameAddress += GifElement(huge);
+  for (int i = 0; i < 16; ++i) addresses += GifElement(huge, i);
+  for (int i = 0; i < 2000; ++i) manyAddresses += GifElement(huge, i);
+  QByteArray fiveLarge;
+  for (int i = 0; i < 5; ++i) fiveLarge += GifElement(GifOfCanvas(2000), i);  // 15.3 MiB each
+  QByteArray small;
+  for (int i = 0; i < 40; ++i) small += GifElement(GifOfCanvas(300), i);
+  QTest::newRow("one address 16 times") << sameAddress << QList<QSize>(16, hugeSize);
+  QTest::newRow("16 addresses") << addresses << QList<QSize>{hugeSize} + QList<QSize>(15, leftOut);
+  QTest::newRow("2,000 addresses") << manyAddresses << QList<QSize>{hugeSize} + QList<QSize>(1999, leftOut);
+  QTest::newRow("four of five fit") << fiveLarge << QList<QSize>(4, QSize(2000, 2000)) + QList<QSize>{leftOut};
+  QTest::newRow("many small ones") << small << QList<QSize>(40, QSize(300, 300));
+}
+
+void NewsFormTest::PicturesShareOneBoundOnMemory() {
+  QFETCH(QByteArray, pictures);
+  QFETCH(QList<QSize>, shown);
+  NewsFixture fixture;
+  fixture.server.Serve("/news.txt", Answer(Cp1251("NEWS\r\n[news]Картинки") + pictures + Cp1251("[/news]\r\n[news]После них[/news]")));
+  PeakMemory memory;
+  auto form = fixture.Open();
+  form->show();
+  QVERIFY(WaitForPage(*form));
+  QCOMPARE(StatusText(*form), QString("  Новостей: 2"));
+  QVERIFY(PageText(*form).contains("После них"));
+  QCOMPARE(ShownPictureSizes(*form->NewsViewer), shown);
+  form->NewsViewer->viewport()->grab();  // painted as on screen
+  memory.VerifyGrowthBelowMegabytes(300);
 }
 
 // A million empty items would take a gigabyte and freeze the window: the page shows the

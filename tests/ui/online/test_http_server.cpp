@@ -42,7 +42,11 @@ TestHttpServer::~TestHttpServer() {
 
 QString TestHttpServer::Address() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
 
-void TestHttpServer::Serve(const QString& path, const TestResponse& response) { routes_[path] = response; }
+void TestHttpServer::Serve(const QString& path, const TestResponse& response) { routes_[path] = {response}; }
+
+void TestHttpServer::ServeInTurn(const QString& path, const QList<TestResponse>& responses) {
+  routes_[path] = responses;
+}
 
 void TestHttpServer::ReleaseHeld() {
   const auto held = held_;
@@ -81,7 +85,8 @@ void TestHttpServer::ReadRequests(QTcpSocket* socket) {
     const QString path = firstLine.size() > 1 ? QString::fromLatin1(firstLine[1]) : QString();
     requests_[path] += 1;
     emit RequestArrived(path);
-    const TestResponse response = routes_.value(path, TestResponse{404, "Not found", Behaviour::Normal, {}, {}});
+    const QList<TestResponse> inTurn = routes_.value(path, {TestResponse{404, "Not found", Behaviour::Normal, {}, {}}});
+    const TestResponse response = inTurn.value(std::min(requests_[path], int(inTurn.size())) - 1);
     if (response.How == Behaviour::Held) {
       held_.append({socket, response});
     } else if (response.How != Behaviour::Silent) {
@@ -93,6 +98,10 @@ void TestHttpServer::ReadRequests(QTcpSocket* socket) {
 
 void TestHttpServer::Respond(QTcpSocket* socket, const TestResponse& response) {
   const Behaviour how = response.How;
+  if (how == Behaviour::Dropped) {
+    socket->disconnectFromHost();
+    return;
+  }
   QByteArray head = "HTTP/1.1 " + QByteArray::number(response.Status) + " Test\r\n";
   if (how == Behaviour::HeaderFlood) {
     socket->setProperty("busy", true);
@@ -102,13 +111,15 @@ void TestHttpServer::Respond(QTcpSocket* socket, const TestResponse& response) {
   }
   head += "Content-Type: text/plain\r\n" + response.ExtraHeaders;
   if (!response.Location.isEmpty()) head += "Location: " + response.Location + "\r\n";
-  const bool keepAlive = keepAlive_ && how == Behaviour::Normal;
+  const bool keepAlive = keepAlive_ && (how == Behaviour::Normal || how == Behaviour::Chunked);
   head += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
   qsizetype announced = response.Body.size();
   if (how == Behaviour::Reset) announced *= 2;
   switch (how) {
     case Behaviour::NoLength: case Behaviour::EndlessNoLength: break;
-    case Behaviour::EndlessChunked: head += "Transfer-Encoding: chunked\r\n"; break;
+    case Behaviour::EndlessChunked: case Behaviour::Chunked: case Behaviour::CutChunked:
+      head += "Transfer-Encoding: chunked\r\n";
+      break;
     case Behaviour::DeflateBomb: head += "Content-Encoding: deflate\r\n"; break;
     default: head += "Content-Length: " + QByteArray::number(announced) + "\r\n";
   }
@@ -125,6 +136,14 @@ void TestHttpServer::Respond(QTcpSocket* socket, const TestResponse& response) {
       return;
     case Behaviour::DeflateBomb:
       socket->write(DeflateBombBody());
+      break;
+    case Behaviour::Chunked: {
+      const qsizetype half = response.Body.size() / 2;
+      socket->write(Chunk(response.Body.left(half)) + Chunk(response.Body.mid(half)) + "0\r\n\r\n");
+      break;
+    }
+    case Behaviour::CutChunked:
+      socket->write(Chunk(response.Body.left(response.Body.size() / 2)));
       break;
     default:
       socket->write(response.Body);

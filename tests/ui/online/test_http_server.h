@@ -2,7 +2,8 @@
 // A small HTTP server on 127.0.0.1 for the online tests: it serves the answers a test gives
 // it by path and misbehaves on request (no size announced, a trickle that never ends, no
 // answer at all, a connection reset halfway, an answer held until the test releases it,
-// endless bodies of every kind, a flood of headers, a compressed bomb). It keeps
+// endless bodies of every kind, a flood of headers, a compressed bomb, a chunked body cut
+// short, a request dropped unanswered), answers a path differently in turn if asked. It keeps
 // connections alive between requests when asked to, records every request's head, and
 // counts the connections still open. Unknown paths get 404. It runs on the test's own
 // event loop.
@@ -30,6 +31,9 @@ enum class Behaviour {
   EndlessNoLength, // the body over and over without Content-Length, for ever (nor here)
   HeaderFlood,     // the status line, then one header line every 10 ms, for ever
   DeflateBomb,     // 16 MiB of zeros compressed to a few KiB, without Content-Length
+  Chunked,         // the body in two chunks and the last, empty one (a body of 2 bytes or more)
+  CutChunked,      // the first of those chunks, then the connection closes in order
+  Dropped,         // reads the request and closes the connection without a word
 };
 
 struct TestResponse {
@@ -52,7 +56,9 @@ class TestHttpServer : public QObject {
   // "http://127.0.0.1:<port>"
   QString Address() const;
   void Serve(const QString& path, const TestResponse& response);
-  // Answers of Normal behaviour keep the connection open for further requests.
+  // The answers to the requests for `path` in turn; the last one answers every request after.
+  void ServeInTurn(const QString& path, const QList<TestResponse>& responses);
+  // Answers of Normal and Chunked behaviour keep the connection open for further requests.
   void SetKeepAlive(bool keepAlive) { keepAlive_ = keepAlive; }
   // Answers every request held so far.
   void ReleaseHeld();
@@ -75,7 +81,7 @@ class TestHttpServer : public QObject {
   void Closed(QTcpSocket* socket);
 
   QTcpServer server_;
-  QMap<QString, TestResponse> routes_;
+  QMap<QString, QList<TestResponse>> routes_;
   QMap<QString, int> requests_;
   QList<QByteArray> heads_;
   QList<QPair<QPointer<QTcpSocket>, TestResponse>> held_;

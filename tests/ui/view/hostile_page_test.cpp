@@ -172,12 +172,20 @@ void HostilePageTest::HostilePagesAreShownOrCutWithinBounds_data() {
     for (int i = 0; i < 100000; ++i) tag += " x";
     return tag + ">после тега</p>";
   }();
+  // Distinct names, which the tokenizer compares with all before them; the 256 KB the
+  // page is cut to end inside the tag.
+  const std::string cutTag = [] {
+    std::string page = "<p>перед тегом</p><p";
+    for (int i = 0; i < 60000; ++i) page += " a" + std::to_string(i);
+    return page + ">после тега</p>";
+  }();
   const auto row = [](const char* name, const std::string& page, bool cut, const char* shown) {
     QTest::newRow(name) << QByteArray::fromStdString(page) << cut << QString::fromUtf8(shown);
   };
   row("one unbroken 5 MB word", "<p>начало " + std::string(5 * 1024 * 1024, 'x') + "</p>", true, "начало");
   row("400,000 lines", Repeated("строка<br>\r\n", 400000), true, "строка");
   row("100,000 attributes in one tag", attributes, false, "после тега");
+  row("60,000 distinct attributes in a tag the page's cut ends in", cutTag, true, "перед тегом");
   row("100,000 nested rows", "<p>таблица</p>" + Repeated("<table><tr><td>", 100000), true, "таблица");
   row("100,000 flat rows", "<table>" + Repeated("<tr><td>ячейка</td><td>2</td></tr>", 100000) + "</table>", true,
       "ячейка");

@@ -96,7 +96,13 @@ void PageRepairTest::MarkupIsBoundedBeforeParsing_data() {
   QTest::newRow("attributes within the limit") << "<p a=1 b='2' c>x</p>" << "<p a=1 b='2' c>x</p>" << false;
   QTest::newRow("attributes beyond the limit") << "<p a=1 b=\"2 > 3\" c d e>x" << "<p a=1 b=\"2 > 3\" c >x" << false;
   QTest::newRow("repeated attribute") << "<i x x x x x x>y</i>" << "<i x x x >y</i>" << false;
-  QTest::newRow("unterminated tag kept") << "<p a b c d e" << "<p a b c d e" << false;
+  QTest::newRow("unterminated tag within the limit kept") << "<p a b c" << "<p a b c" << false;
+  // A page cut to its size may end inside a tag: the limit holds wherever the cut falls.
+  QTest::newRow("unterminated tag beyond the limit") << "<p a b c d e" << "<p a b c " << false;
+  QTest::newRow("cut inside a value beyond the limit") << "<p a b c d='e>f" << "<p a b c " << false;
+  QTest::newRow("cut inside a name beyond the limit") << "x<i a b c dd" << "x<i a b c " << false;
+  QTest::newRow("end tag attributes beyond the limit") << "<i>y</i a b c d e>z" << "<i>y</i a b c >z" << false;
+  QTest::newRow("unterminated end tag beyond the limit") << "<i>y</i a b c d e" << "<i>y</i a b c " << false;
   QTest::newRow("lines beyond the limit") << "a<br>b<br>c<p>d<br>e<br>f" << "a<br>b<br>c<p>d<br>e" << true;
   QTest::newRow("rows and cells count") << "<table><tr><td>1<td>2<tr><td>3" << "<table><tr><td>1<td>2" << true;
   QTest::newRow("tags beyond the limit") << "<b>1</b><i>2</i><u>3</u><s>4</s><a>5</a><b>6</b>"

@@ -114,7 +114,10 @@ class MarkupLimiter {
     const std::string name = ReadName(pos_ + 2);
     const auto open = std::find(open_.rbegin(), open_.rend(), name);
     if (open != open_.rend()) open_.erase(std::prev(open.base()), open_.end());
+    // End tags carry no attributes the page uses, but the tokenizer still reads and compares
+    // every one of them.
     const TagScan scan = ScanTag(pos_ + 2 + name.size());
+    DropExtraAttributes(scan);
     pos_ = scan.end == kNone ? html_.size() : scan.end;
   }
 
@@ -144,9 +147,15 @@ class MarkupLimiter {
     if (HoldsRawText(name)) SkipRawText(name);
   }
 
+  // A tag the page ends inside (as a page cut to its size limit may) loses its extra
+  // attributes too and stays unclosed, as the parser would have read it.
   void DropExtraAttributes(const TagScan& scan) {
-    if (scan.extraFrom == kNone || scan.end == kNone) return;
+    if (scan.extraFrom == kNone) return;
     CopyTo(scan.extraFrom);
+    if (scan.end == kNone) {
+      copied_ = html_.size();
+      return;
+    }
     out_ += '>';
     copied_ = scan.end;
   }

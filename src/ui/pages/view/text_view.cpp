@@ -78,8 +78,9 @@ void TextView::LoadPage(const std::string& cp1251Html) {
 }
 
 void TextView::PreloadPictures(const std::vector<PagePicture>& pictures) {
+  PagePictureReader reader(localPictures_);
   for (std::size_t index = 0; index < pictures.size(); ++index) {
-    pictures_.insert(QString::fromStdString(PictureName(index)), ReadPagePicture(pictures[index], localPictures_));
+    pictures_.insert(QString::fromStdString(PictureName(index)), reader.Read(pictures[index]));
   }
 }
 

@@ -24,7 +24,8 @@ class TextView : public QTextBrowser {
 
   // Shows a page given as windows-1251 HTML. Every picture the page shows is read during
   // this call, so picture files may be deleted as soon as it returns. A page too large to
-  // show quickly is cut, with a note saying so at its top.
+  // show quickly is cut, with a note saying so at its top; pictures past what one page may
+  // hold in memory are left out.
   void LoadPage(const std::string& cp1251Html);
   // Shows `text` literally: markup in it is not interpreted.
   void ShowPlainText(const QString& text);
