@@ -31,7 +31,8 @@ class FileWriteError : public std::runtime_error {
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 // The same for a file that a writer makes by itself: `fill` writes the whole file at the
-// path it is given, a temporary file beside the target that exists already (empty). When
+// path it is given, which names a temporary file beside the target that exists already
+// (empty): the very file made for it, whatever happens to its name in the folder meanwhile. When
 // `fill` throws, the temporary file is removed and the target left untouched.
 void WriteFileAtomicallyWith(const std::filesystem::path& target,
                              const std::function<void(const std::filesystem::path& temporary)>& fill);
