@@ -31,7 +31,8 @@ const std::vector<ArchiveEntry> kUpdate = {{"update", ""},
                                            {"version", "2.1\r\n"},
                                            {"date", "2024-07-01\r\n"},
                                            {"Text/A/B/two.zelvo", "two"},
-                                           {"score", "1\r\n1\r\n2\r\n"}};
+                                           {"score", "1\r\n1\r\n2\r\n"},
+                                           {"delete", ""}};
 
 // A second user that owns nothing here: "nobody", or one made for the tests.
 std::optional<uid_t> OtherUser() {
