@@ -122,8 +122,8 @@ void KeepAccessList(PosixFile& out, const PosixFile& library) {
 }
 
 // The new library gets the old one's owner and group, then its access list and its
-// permissions (a change of owner may clear some). A process that may not give files away (not root) is refused
-// before anything is written: the library would change hands.
+// permissions (a change of owner may clear some). A process that may not give files away
+// (not root) is refused before anything is written: the library would change hands.
 void TakeOwnerAndMode(PosixFile& out, const PosixFile& library) {
   struct stat old {};
   struct stat created {};
