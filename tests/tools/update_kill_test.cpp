@@ -2,14 +2,17 @@
 // verifies, and is byte for byte either the library before or the library after the update.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <random>
 #include <thread>
 
 #include "core/library/archive/pak_file.h"
+#include "core/library/archive/pending_file.h"
 #include "pack_runner.h"
 
 namespace zelvo::testing {
@@ -40,10 +43,18 @@ void WriteLibraryAndUpdate(const fs::path& library, const fs::path& update) {
   test::WriteArchive(update, updateEntries);
 }
 
-pid_t StartApply(const fs::path& library, const fs::path& update) {
+// `sizeLimit`: the largest file the run may write (ulimit -f), 0 for none. Its messages go
+// to `errors` (none: thrown away).
+pid_t StartApply(const fs::path& library, const fs::path& update, rlim_t sizeLimit = 0, const fs::path& errors = {}) {
   const pid_t child = fork();
   if (child == 0) {
-    freopen("/dev/null", "w", stderr);
+    freopen(errors.empty() ? "/dev/null" : errors.c_str(), "w", stderr);
+    // As from a terminal: the test runner may have had these ignored.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) std::signal(signal, SIG_DFL);
+    if (sizeLimit != 0) {
+      const rlimit limit{sizeLimit, sizeLimit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     execl(ZELVO_PACK_EXE, ZELVO_PACK_EXE, "apply-update", library.c_str(), update.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -94,6 +105,68 @@ TEST(UpdateKill, KilledAtAnyPointLeavesTheOldOrTheNewLibrary) {
   ASSERT_EQ(RunPack({"apply-update", library.string(), update.string()}).Code, 0);
   EXPECT_EQ(ReadFile(library), after);
   std::cout << kCases << " kills: " << sawOld << " left the old library, " << sawNew << " the new one\n";
+}
+
+// Ctrl+C, SIGTERM or a closed terminal while the new library is being written, or its folder
+// renamed meanwhile: the run ends with the old library or the new one, and no new library of
+// up to the library's size stays behind.
+TEST(UpdateKill, InterruptionLeavesNoPendingFile) {
+  TempFolder folder;
+  const fs::path library = folder / "data" / "zelvo.dat";
+  const fs::path update = folder / "u.udt";
+  fs::create_directory(folder / "data");
+  WriteLibraryAndUpdate(library, update);
+  const std::string before = ReadFile(library);
+  ASSERT_EQ(RunPack({"apply-update", library.string(), update.string()}).Code, 0);
+  const std::string after = ReadFile(library);
+
+  const struct {
+    const char* title;
+    int signal;  // 0: the folder is renamed
+  } interruptions[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"folder renamed", 0}};
+  for (const auto& interruption : interruptions) {
+    fs::path folderNow = folder / "data";
+    WriteFile(library, before);
+    const pid_t child = StartApply(library, update);
+    // Interrupted once the pending file is there (or, should the run end first, after it).
+    while (!fs::exists(archive_io::PendingPathFor(library)) && waitpid(child, nullptr, WNOHANG) == 0) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    if (interruption.signal != 0) {
+      kill(child, interruption.signal);
+    } else {
+      folderNow = folder / "data-renamed";
+      fs::rename(folder / "data", folderNow);
+    }
+    const int status = Wait(child);
+    const fs::path libraryNow = folderNow / "zelvo.dat";
+    const std::string bytes = ReadFile(libraryNow);
+    EXPECT_TRUE(bytes == before || bytes == after) << interruption.title;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(archive_io::PendingPathFor(libraryNow)))) << interruption.title;
+    if (interruption.signal != 0 && WIFSIGNALED(status)) {
+      EXPECT_EQ(WTERMSIG(status), interruption.signal) << "the signal ends the run as it would have";
+    }
+    if (interruption.signal == 0) fs::rename(folderNow, folder / "data");
+  }
+}
+
+// Past the file-size limit (ulimit -f) the write fails and says so; nothing is left behind.
+TEST(UpdateKill, FileSizeLimitIsAWriteErrorWithItsMessage) {
+  TempFolder folder;
+  const fs::path library = folder / "zelvo.dat";
+  const fs::path update = folder / "u.udt";
+  WriteLibraryAndUpdate(library, update);
+  const std::string before = ReadFile(library);
+  const fs::path errors = folder / "errors.txt";
+  const int status = Wait(StartApply(library, update, 1 << 20, errors));
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string said = ReadFile(errors);
+  EXPECT_NE(said.find("Cannot write \"" + archive_io::PendingPathFor(library).string() + "\": File too large"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(ReadFile(library), before);
+  EXPECT_FALSE(fs::exists(archive_io::PendingPathFor(library)));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // zelvo-pack: makes and inspects library archives ("zelvo.dat") and update files.
+#include <csignal>
 #include <iostream>
 #include <map>
 #include <string>
@@ -80,6 +81,9 @@ const std::map<std::string, Command>& Commands() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit (ulimit -f) the write fails with EFBIG and its message, instead
+  // of the signal ending the tool with a half-written file and nothing said.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     std::cerr << kUsage;

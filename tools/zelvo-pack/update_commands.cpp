@@ -178,6 +178,10 @@ int ApplyUpdateCommand(const Args& args) {
   callbacks.OnWriting = [](bool) { Log("Finishing..."); };
   callbacks.OnWriteProgress = [&](std::int64_t done, std::int64_t total) { writing.Show(done, total); };
   const update::ApplyResult result = update::ApplyUpdate(library, updateArchive, file, options, callbacks);
+  if (result.OtherNamesKeepingOld > 0) {
+    Log("The library's file had " + std::to_string(result.OtherNamesKeepingOld) +
+        " other name(s) (hard links): they still name the old library, without this update.");
+  }
   switch (result.Status) {
     case update::ApplyStatus::Completed: Log("The program was updated successfully!"); return 0;
     case update::ApplyStatus::Cancelled: Log("The update was cancelled."); return 1;

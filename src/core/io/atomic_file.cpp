@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 
+#include "core/io/new_file.h"
 #include "core/io/temp_files.h"
 #include "core/io/write_all.h"
 
@@ -31,8 +32,11 @@ constexpr int kMaxLinkHops = 40;
 class TempFile {
  public:
   explicit TempFile(const fs::path& target, const fs::path& requested) : path_(TempFileTemplate(target)) {
-    fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
-    if (fd_ < 0) Fail("Cannot create a file next to", requested, errno);
+    fd_ = CreateNewTempFile(path_);
+    if (fd_ < 0) {
+      released_ = true;  // nothing of ours holds the name
+      Fail("Cannot create a file next to", requested, errno);
+    }
     // Tells a later write that this file is still being written (see RemoveStaleTempFiles).
     ::flock(fd_, LOCK_EX | LOCK_NB);
   }
@@ -127,6 +131,15 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
+// Whether the temporary file's name still stands for it: in a folder others may write, it
+// could have been swapped for another file, which the rename would then put in place.
+bool StillNamedSo(const TempFile& temp) {
+  struct stat named {};
+  struct stat held {};
+  return ::lstat(temp.path().c_str(), &named) == 0 && ::fstat(temp.fd(), &held) == 0 && named.st_dev == held.st_dev &&
+         named.st_ino == held.st_ino;
+}
+
 // Makes the temporary file, lets `fill` write it through its descriptor, then renames it.
 void ReplaceThrough(const fs::path& requested, const std::function<void(const TempFile&)>& fill) {
   const fs::path target = FinalTarget(requested);
@@ -136,6 +149,7 @@ void ReplaceThrough(const fs::path& requested, const std::function<void(const Te
   fill(temp);
   if (const std::optional<mode_t> mode = keptMode ? keptMode : NewFileMode()) SetMode(temp.fd(), *mode, requested);
   if (::fsync(temp.fd()) != 0) Fail("Cannot write", requested, errno);
+  if (!StillNamedSo(temp)) Fail("Cannot replace", requested, EEXIST);
   temp.CloseOrThrow(requested);
   if (::rename(temp.path().c_str(), target.c_str()) != 0) Fail("Cannot replace", requested, errno);
   temp.Release();

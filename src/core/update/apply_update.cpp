@@ -75,8 +75,10 @@ ApplyResult ApplyUpdate(TPAKFile& library, TPAKFile& updateArchive, const fs::pa
     FinishPlan(plan, result.Check.Date, completed);
     result.Status = completed ? ApplyStatus::Completed : ApplyStatus::Cancelled;
     if (callbacks.OnWriting) callbacks.OnWriting(!completed);
+    const int otherNames = library.ActiveFile().LinkCount() - 1;
     newFile = WriteAndReplace(layout.Header, plan.Result(), {&library, &updateArchive, &plan.MemoryPieces()},
                               callbacks.OnWriteProgress);
+    result.OtherNamesKeepingOld = otherNames;
   } catch (const NoSpaceError& error) {
     result = FailedWith(error, Unchanged(error.what()));
     result.NoSpace = true;

@@ -45,6 +45,9 @@ struct ApplyResult {
   // could not be opened again); otherwise a failure left the library as it was.
   bool LibraryReplaced = false;
   bool LibraryOpen = true;  // false when the library object could not be opened again
+  // The other names (hard links) the old library had when it was replaced: they still name
+  // the old file, so under them the library is as it was before the update.
+  int OtherNamesKeepingOld = 0;
 };
 
 // `library` is the library archive, open for reading and writing; `updateArchive` the

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -88,9 +89,41 @@ std::int64_t ResultSize(const std::vector<const PlannedEntry*>& entries) {
   return size;
 }
 
-// The new library gets the old one's owner and group, then its permissions (a change of
-// owner may clear some). A process that may not give files away (not root) is refused
-// before anything is written: the library would change hands.
+// Where the system keeps a file's POSIX access list (see acl(5)).
+constexpr const char* kAccessListAttribute = "system.posix_acl_access";
+// Far above the size of any access list a file system takes.
+constexpr std::size_t kMaxAccessListBytes = 64 * 1024;
+
+[[noreturn]] void AccessListFailed(const PosixFile& library, int error) {
+  throw ArchiveError(ArchiveError::Kind::SystemCall,
+                     "Cannot give the updated library the access list of \"" + library.Path().string() + "\": " +
+                         std::strerror(error),
+                     error);
+}
+
+// The new library gets the old one's access list (users and groups named besides owner and
+// group), or none: a default list of the folder, which the new file took at its creation,
+// must not widen who may read the library. A file system without access lists has none to
+// keep.
+void KeepAccessList(PosixFile& out, const PosixFile& library) {
+  std::string list(kMaxAccessListBytes, '\0');
+  const ssize_t size = ::fgetxattr(library.Descriptor(), kAccessListAttribute, list.data(), list.size());
+  if (size < 0) {
+    if (errno != ENODATA && errno != ENOTSUP) AccessListFailed(library, errno);
+    if (::fremovexattr(out.Descriptor(), kAccessListAttribute) != 0 && errno != ENODATA && errno != ENOTSUP) {
+      AccessListFailed(library, errno);
+    }
+    return;
+  }
+  list.resize(static_cast<std::size_t>(size));
+  if (::fsetxattr(out.Descriptor(), kAccessListAttribute, list.data(), list.size(), 0) != 0) {
+    AccessListFailed(library, errno);
+  }
+}
+
+// The new library gets the old one's owner and group, then its access list and its
+// permissions (a change of owner may clear some). A process that may not give files away
+// (not root) is refused before anything is written: the library would change hands.
 void TakeOwnerAndMode(PosixFile& out, const PosixFile& library) {
   struct stat old {};
   struct stat created {};
@@ -109,6 +142,7 @@ void TakeOwnerAndMode(PosixFile& out, const PosixFile& library) {
                            "); apply the update as that user or as root",
                        error);
   }
+  KeepAccessList(out, library);
   if (::fchmod(out.Descriptor(), old.st_mode & 07777) != 0) {
     const int error = errno;
     throw ArchiveError(ArchiveError::Kind::SystemCall,
@@ -200,42 +234,32 @@ PosixFile WriteAndReplace(const std::string& header, const std::vector<const Pla
                           const std::function<void(std::int64_t, std::int64_t)>& onProgress) {
   const PosixFile& library = sources.Library->ActiveFile();
   const fs::path& target = library.Path();
-  const fs::path pending = archive_io::PendingPathFor(target);
   // A file left by an interrupted application is ours; it must not count as used space.
-  archive_io::RemoveFile(pending);
+  // Anything else under its name is left alone and refuses the update below.
+  archive_io::RemoveStalePendingFile(target);
   const std::int64_t total = ResultSize(entries);
   if (total > INT32_MAX) throw ArchiveError(ArchiveError::Kind::Refused, "The updated library would grow past 2 GB");
   if (const std::int64_t available = FreeSpaceOf(FolderOf(target)); available < total) {
     throw NoSpaceError(total, available);
   }
-  PosixFile out(pending, PosixFile::Access::CreateTruncate);
-  try {
-    out.TryLockExclusive();
-    TakeOwnerAndMode(out, library);
-    RequireUnchanged(sources.Update);
-    WriteResult(out, header, entries, sources, total, onProgress);
-    out.Sync();
-    RequireUnchanged(sources.Update);
-    if (!library.StillAtItsPath()) {
-      throw ArchiveError(ArchiveError::Kind::InUse,
-                         "The library \"" + target.string() + "\" was replaced by another process meanwhile");
-    }
-    archive_io::RenameFile(pending, target);
-  } catch (const ArchiveError&) {
-    out.Close();
-    try {
-      archive_io::RemoveFile(pending);
-    } catch (const ArchiveError&) {
-      // Left for the next opening of the library to remove; the library itself is untouched.
-    }
-    throw;
+  archive_io::PendingFile pending(target);
+  PosixFile& out = pending.File();
+  TakeOwnerAndMode(out, library);
+  RequireUnchanged(sources.Update);
+  WriteResult(out, header, entries, sources, total, onProgress);
+  out.Sync();
+  RequireUnchanged(sources.Update);
+  if (!library.StillAtItsPath()) {
+    throw ArchiveError(ArchiveError::Kind::InUse,
+                       "The library \"" + target.string() + "\" was replaced by another process meanwhile");
   }
+  PosixFile replaced = pending.RenameOverArchive();
   try {
     archive_io::SyncFolderOf(target);
   } catch (const ArchiveError& error) {
     throw NotDurableError(error, error.what());
   }
-  return out;
+  return replaced;
 }
 
 }  // namespace zelvo::update

@@ -61,7 +61,8 @@ struct LibraryLayout {
 LibraryLayout ReadLibraryLayout(const TPAKFile& library);
 
 // Writes the header (its directory fields set anew) and the entries into a new file beside
-// the library's real file, gives it the library's owner, group and permissions, and renames
+// the library's real file (created exclusively, removed on any failure or interruption),
+// gives it the library's owner, group, access list and permissions, and renames
 // it over the library. Returns the new file, still open and locked exclusively, so that
 // nobody takes it before its new owner opens it. Refused before anything is written when
 // the new file cannot get the library's owner and group (the process may not give files

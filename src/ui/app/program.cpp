@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QSystemTrayIcon>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 
@@ -73,6 +74,9 @@ int RunMainWindow(QApplication& application, int argc, char** argv, const Progra
 }  // namespace
 
 int RunProgram(int argc, char** argv, const ProgramRun& run) {
+  // Past a file-size limit (ulimit -f) a write fails with EFBIG, which is reported like any
+  // failed write, instead of the signal ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   QApplication application(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(kDesktopName));
   QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopName));

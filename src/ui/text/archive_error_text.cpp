@@ -24,8 +24,9 @@ QString ArchiveErrorText(const ArchiveError& error, const QString& archiveFileNa
       return QStringLiteral("такое изменение файла невозможно");
     case ArchiveError::Kind::Journal:
       return QStringLiteral(
-                 "рядом с ним лежит журнал прерванного изменения \"%1.journal\", который к нему не подходит; "
-                 "оба файла оставлены как есть. Если это нужная библиотека, уберите файл журнала")
+                 "рядом с ним лежит журнал прерванного изменения \"%1.journal\", который к нему не подходит "
+                 "или мог быть записан другим пользователем; оба файла оставлены как есть. Если это нужная "
+                 "библиотека, уберите файл журнала")
           .arg(archiveFileName);
   }
   return QStringLiteral("неизвестная ошибка");

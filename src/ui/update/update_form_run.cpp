@@ -143,6 +143,7 @@ void TUpdateForm::FinishUpdate(const update::ApplyResult& result) {
                                  : outcome,
                        MessageKind::Information);
       SetStatusLine(outcome);
+      if (result.OtherNamesKeepingOld > 0) AddLogLine(TimePrefix() + OtherNamesText(result.OtherNamesKeepingOld));
       break;
     }
   }

@@ -82,6 +82,12 @@ QString ApplyFailureText(const update::ApplyResult& result) {
   return "Ошибка: Не удалось обновить библиотеку: " + reason + ". Библиотека не изменена.";
 }
 
+QString OtherNamesText(int otherNames) {
+  return QString("У файла библиотеки есть и другие имена (жёсткие ссылки: %1): под ними осталась прежняя "
+                 "библиотека, без этого обновления.")
+      .arg(otherNames);
+}
+
 QString TimePrefix() { return "[" + QTime::currentTime().toString("H:mm:ss") + "] "; }
 
 }  // namespace zelvo

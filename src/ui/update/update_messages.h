@@ -18,6 +18,10 @@ UpdateMessage CheckMessage(const update::CheckResult& check);
 // The failure of an application that got past its check.
 QString ApplyFailureText(const update::ApplyResult& result);
 
+// After an update of a library whose file has `otherNames` more names (hard links), which
+// still name the old file.
+QString OtherNamesText(int otherNames);
+
 // "[" + the time as hours, minutes and seconds (9:05:07) + "] ".
 QString TimePrefix();
 

@@ -13,6 +13,7 @@
 #include "core/library/archive/rollback_journal.h"
 #include "support/archive_bytes.h"
 #include "support/file_bytes.h"
+#include "support/journal_bytes.h"
 #include "support/temp_folder.h"
 
 namespace zelvo {
@@ -21,45 +22,11 @@ namespace {
 using archive_io::FaultKind;
 using test::ArchiveHeader;
 using test::EncodeArchive;
+using test::EncodeJournal;
+using test::FieldsFor;
+using test::JournalFields;
 using test::ReadFile;
 using test::WriteFile;
-
-// The journal's layout, encoded independently: "ZELVOJN2", the archive header before and
-// after, the size before, the change offset, the checksum of the 4096 bytes (at most, none
-// of the header) below it, the checksum of all that; the saved bytes; their checksum.
-std::uint64_t Fnv1a(std::string_view bytes) {
-  std::uint64_t hash = 0xcbf29ce484222325ULL;
-  for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
-  return hash;
-}
-
-std::string Uint64(std::uint64_t value) {
-  std::string bytes;
-  for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<char>(value >> (8 * i)));
-  return bytes;
-}
-
-struct JournalFields {
-  std::string oldHeader;
-  std::string newHeader;
-  std::uint64_t originalSize = 0;
-  std::uint64_t changeOffset = 0;
-  std::uint64_t identity = 0;
-  std::string saved;
-};
-
-std::string EncodeJournal(const JournalFields& f) {
-  std::string header = "ZELVOJN2" + f.oldHeader + f.newHeader + Uint64(f.originalSize) + Uint64(f.changeOffset) +
-                       Uint64(f.identity);
-  return header + Uint64(Fnv1a(header)) + f.saved + Uint64(Fnv1a(f.saved));
-}
-
-// The journal fields of a change of `archive` from `changeOffset` on, its header becoming `newHeader`.
-JournalFields FieldsFor(const std::string& archive, std::uint64_t changeOffset, const std::string& newHeader) {
-  const std::size_t below = std::max<std::size_t>(16, changeOffset > 4096 ? changeOffset - 4096 : 0);
-  return {archive.substr(0, 16), newHeader, archive.size(), changeOffset,
-          Fnv1a(std::string_view(archive).substr(below, changeOffset - below)), archive.substr(changeOffset)};
-}
 
 const std::vector<test::ArchiveEntry> kThree = {
     {"version", "2.1\r\n"}, {"Text/A/B/x.zelvo", std::string(300, 'x')}, {"score", "1\r\n1\r\n1\r\n"}};

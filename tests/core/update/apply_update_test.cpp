@@ -112,7 +112,7 @@ TEST_F(ApplyUpdateTest, FailureOrCrashAtEveryChangeLeavesOldOrNewLibrary) {
   // A library of some megabytes is written in several pieces, each a change of its own.
   library_.CloseAll();
   std::vector<ArchiveEntry> large = test::SmallLibrary();
-  large.push_back({"Images/Big/large.jpg", std::string(9 << 20, 'L')});
+  large.push_back({"Images/Big/large.jpg", std::string(13 << 20, 'L')});
   test::WriteArchive(Library(), large);
   ASSERT_TRUE(library_.OpenArchive(Library(), OpenMode::ReadWrite));
   const std::string before = test::ReadFile(Library());

@@ -72,6 +72,7 @@ class UpdateFormTest : public QObject {
   void RefusalsSayWhatTheNamedFileIs();
   void ShortOfSpaceShowsFiguresThatDiffer();
   void SharedLibraryIsUpdatedInTheUsersCopy();
+  void OtherNamesOfTheLibraryAreSaidInTheLog();
 
  private:
   TUpdateForm& OpenForm(std::optional<QString> commandLineFile = std::nullopt);
@@ -229,6 +230,7 @@ void UpdateFormTest::ApplicationReloadsTheMainWindowAndSelectsAgain() {
   QCOMPARE(form.Lbl->text(), QString("Программа успешно обновлена!"));
   QVERIFY(form.Stat->toPlainText().contains("] Добавлено: Solo - Two (Single)"));
   QVERIFY(form.Stat->toPlainText().contains("] Добавлено: Новый - Песня (Альбом)"));
+  QVERIFY(!form.Stat->toPlainText().contains("другие имена"));
   QCOMPARE(form.ProgressBar->value(), form.ProgressBar->maximum());
   QCOMPARE(form.CancelUpdate->text(), QString("Закрыть"));
   QVERIFY(form.UDTEd->isEnabled() && form.UpdateBT->isEnabled());
@@ -395,6 +397,22 @@ void UpdateFormTest::SharedLibraryIsUpdatedInTheUsersCopy() {
   QCOMPARE(state.PakFile.ArchiveFileName(), copy);
   QVERIFY(state.PakFile.HasEntry(zelvo::Utf8ToCp1251("Text/Новый/Альбом/Песня.zelvo")));
   QVERIFY(harness_->ArtistItems().contains("Новый"));
+}
+
+// The library's file has a second name (a hard link): the update replaces the file under
+// one name only, and the log says that the other keeps the old library.
+void UpdateFormTest::OtherNamesOfTheLibraryAreSaidInTheLog() {
+  const std::filesystem::path otherName = harness_->Folder() / "also-zelvo.dat";
+  std::filesystem::create_hard_link(harness_->LibraryFile(), otherName);
+  const std::string before = zelvo::test::ReadFile(harness_->LibraryFile());
+  WriteUpdate(harness_->Folder() / "u.udt", "", {{"Text/Solo/Single/Two.zelvo", "two"}});
+  TUpdateForm& form = OpenForm();
+  form.UDTEd->setText(Update());
+  RunToEnd();
+  QCOMPARE(harness_->Messages().Messages.back().Text, QString("Программа успешно обновлена!"));
+  QVERIFY(form.Stat->toPlainText().contains(
+      "] У файла библиотеки есть и другие имена (жёсткие ссылки: 1): под ними осталась прежняя библиотека"));
+  QCOMPARE(zelvo::test::ReadFile(otherName), before);
 }
 
 QTEST_MAIN(UpdateFormTest)

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <utility>
 
+#include "core/io/new_file.h"
+
 namespace zelvo::archive_io {
 namespace {
 
@@ -72,19 +74,23 @@ void ClearFaults() { Faults() = FaultState{}; }
 int ChangesCounted() { return Faults().changes; }
 
 PosixFile::PosixFile(const std::filesystem::path& file, Access access) : path_(file) {
+  if (access == Access::CreateNew) {
+    if (CountChange() != ChangeVerdict::Go) Fail("Cannot create", file, kInjectedError);
+    fd_ = CreateNewFile(file, O_WRONLY);
+    if (fd_ < 0) Fail("Cannot create", file, errno);
+    return;
+  }
   // O_NONBLOCK: a FIFO or device under the name must not hang the open; it is refused
   // below. Regular files ignore the flag.
-  int flags = O_CLOEXEC | O_NONBLOCK;
+  int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   switch (access) {
     case Access::Read: flags |= O_RDONLY; break;
     case Access::ReadWrite: flags |= O_RDWR; break;
-    case Access::CreateTruncate:
-      if (CountChange() != ChangeVerdict::Go) Fail("Cannot create", file, kInjectedError);
-      flags |= O_WRONLY | O_CREAT | O_TRUNC;
-      break;
+    case Access::ReadNoLink: flags |= O_RDONLY | O_NOFOLLOW; break;
+    case Access::CreateNew: break;
   }
   do {
-    fd_ = ::open(file.c_str(), flags, 0666);
+    fd_ = ::open(file.c_str(), flags);
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) Fail("Cannot open", file, errno);
   struct stat info {};
@@ -182,6 +188,12 @@ FileIdentity PosixFile::Identity() const {
   struct stat info {};
   if (::fstat(fd_, &info) != 0) Fail("Cannot examine", path_, errno);
   return IdentityFrom(info);
+}
+
+int PosixFile::LinkCount() const {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) Fail("Cannot examine", path_, errno);
+  return static_cast<int>(info.st_nlink);
 }
 
 void PosixFile::Close() {

@@ -38,7 +38,16 @@ int ChangesCounted();
 
 class PosixFile {
  public:
-  enum class Access { Read, ReadWrite, CreateTruncate };
+  enum class Access {
+    Read,
+    ReadWrite,
+    // Read, refusing a symbolic link under the name (ELOOP): for files that must be the
+    // very ones placed there, not whatever a link points at.
+    ReadNoLink,
+    // A new file (mode 0600), created exclusively: a name already taken, by a link too, is
+    // refused with EEXIST (see CreateNewFile).
+    CreateNew,
+  };
 
   PosixFile() = default;
   PosixFile(const std::filesystem::path& file, Access access);
@@ -68,6 +77,8 @@ class PosixFile {
   // since it was opened): a lock on this one would guard nothing.
   bool StillAtItsPath() const;
   FileIdentity Identity() const;
+  // How many names (hard links) the file has.
+  int LinkCount() const;
 
   void Close();
 

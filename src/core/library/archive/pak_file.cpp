@@ -47,7 +47,7 @@ PosixFile OpenLocked(const std::filesystem::path& fileName, OpenMode mode) {
       if (attempt < kAttempts) continue;
       throw InUse(fileName, "is being replaced by another process");
     }
-    if (archive_io::FileExists(archive_io::JournalPathFor(fileName))) {
+    if (archive_io::JournalNamePresent(fileName)) {
       if (!exclusive && !file.TryLockExclusive()) throw InUse(fileName);
       archive_io::RecoverFromJournal(fileName);
       if (!exclusive && !file.TryLockShared()) throw InUse(fileName);
@@ -112,7 +112,7 @@ struct OpenedArchive {
   // Another process may have got in while the shared lock was being turned into the
   // exclusive one (that is not atomic): undo its interrupted change, read what it changed.
   void CatchUpWithOtherWriters() {
-    if (archive_io::FileExists(archive_io::JournalPathFor(file.Path()))) archive_io::RecoverFromJournal(file.Path());
+    if (archive_io::JournalNamePresent(file.Path())) archive_io::RecoverFromJournal(file.Path());
     const std::int64_t size = file.Size();
     if (size < archive_format::kHeaderSize) {
       throw ArchiveError(ArchiveError::Kind::Damaged,

@@ -1,6 +1,12 @@
 #include "core/library/archive/rollback_journal.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/library/archive/archive_format.h"
@@ -162,6 +168,39 @@ bool WrittenFor(const PosixFile& archive, const JournalHeader& journal) {
   return IdentityChecksum(archive, journal.changeOffset) == journal.identity;
 }
 
+// Opens the journal when it may be trusted: only its archive's writers can have made it. A
+// link, a FIFO or the like, a file of another user's, or one that others may write could hold
+// anybody's bytes, fitted to the archive (its header and checksums are easily computed).
+// Root's journals are trusted: root may write the archive anyway.
+PosixFile OpenTrustedJournal(const std::filesystem::path& archive, const std::filesystem::path& journalPath,
+                             const JournalRefusal& refuse) {
+  struct stat named {};
+  if (::lstat(journalPath.c_str(), &named) == 0 && S_ISLNK(named.st_mode)) refuse("is a symbolic link");
+  std::optional<PosixFile> journal;
+  try {
+    journal.emplace(journalPath, PosixFile::Access::ReadNoLink);
+  } catch (const ArchiveError& error) {
+    if (error.GetKind() == ArchiveError::Kind::NotAFile) refuse("is not a regular file");
+    if (error.SystemError() == ELOOP) refuse("is a symbolic link");
+    throw;
+  }
+  struct stat owner {};
+  struct stat info {};
+  if (::stat(archive.c_str(), &owner) != 0 || ::fstat(journal->Descriptor(), &info) != 0) {
+    const int error = errno;
+    throw ArchiveError(ArchiveError::Kind::SystemCall,
+                       "Cannot examine \"" + journalPath.string() + "\": " + std::strerror(error), error);
+  }
+  // This user's own journal (one that has just failed, or of an earlier run) is trusted too.
+  if (info.st_uid != owner.st_uid && info.st_uid != 0 && info.st_uid != ::geteuid()) {
+    refuse("belongs to user " + std::to_string(info.st_uid) + ", not to the archive's owner (user " +
+           std::to_string(owner.st_uid) + ")");
+  }
+  // With an access list the group bits are its mask: no named user or group can write either.
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) refuse("may be written by other users than its owner");
+  return std::move(*journal);
+}
+
 void RemoveJournal(const std::filesystem::path& journalPath) {
   RemoveFile(journalPath);
   SyncFolderOf(journalPath);
@@ -171,6 +210,11 @@ void RemoveJournal(const std::filesystem::path& journalPath) {
 
 std::filesystem::path JournalPathFor(const std::filesystem::path& archive) {
   return std::filesystem::path(archive.string() + ".journal");
+}
+
+bool JournalNamePresent(const std::filesystem::path& archive) {
+  struct stat info {};
+  return ::lstat(JournalPathFor(archive).c_str(), &info) == 0;
 }
 
 void WriteJournal(const PosixFile& archive, const JournalPlan& plan) {
@@ -184,8 +228,10 @@ void WriteJournal(const PosixFile& archive, const JournalPlan& plan) {
   header += EncodeUint64(headerChecksum.Value());
   Fnv1a savedChecksum;
   savedChecksum.Add(plan.savedBytes);
+  // Whatever holds the name already (a journal the owner has not dealt with, a link another
+  // user planted) refuses the change: nothing is written through it, and it is left alone.
+  PosixFile journal(journalPath, PosixFile::Access::CreateNew);
   try {
-    PosixFile journal(journalPath, PosixFile::Access::CreateTruncate);
     journal.WriteAt(0, header);
     journal.WriteAt(kJournalHeaderSize, plan.savedBytes);
     journal.WriteAt(kJournalHeaderSize + static_cast<std::int64_t>(plan.savedBytes.size()),
@@ -216,9 +262,9 @@ void CommitJournal(const std::filesystem::path& archive) {
 
 Recovery RecoverFromJournal(const std::filesystem::path& archive) {
   const std::filesystem::path journalPath = JournalPathFor(archive);
-  if (!FileExists(journalPath)) return Recovery::NoJournal;
+  if (!JournalNamePresent(archive)) return Recovery::NoJournal;
   const JournalRefusal refuse(archive);
-  const PosixFile journal(journalPath, PosixFile::Access::Read);
+  const PosixFile journal = OpenTrustedJournal(archive, journalPath, refuse);
   const std::int64_t journalSize = journal.Size();
   // The writer stopped before the journal was whole, so before it touched the archive.
   if (journalSize < kJournalHeaderSize) {

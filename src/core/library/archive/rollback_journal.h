@@ -34,9 +34,13 @@ struct JournalPlan {
 
 std::filesystem::path JournalPathFor(const std::filesystem::path& archive);
 
+// Whether anything at all stands under the journal's name: a file, or a link even when it
+// leads nowhere.
+bool JournalNamePresent(const std::filesystem::path& archive);
+
 // Writes the journal for a change of `archive` (open, locked exclusively) and makes it
 // durable (file and folder synced). Throws ArchiveError; a partly written journal is removed
-// again when possible.
+// again when possible. The journal is created anew (0600): anything under its name refuses the change.
 void WriteJournal(const PosixFile& archive, const JournalPlan& plan);
 
 // Removes the journal after the change is complete and synced: the commit point.
@@ -48,8 +52,10 @@ enum class Recovery { NoJournal, Discarded, Restored };
 // archive to its size before the change, syncs) and removes it. A journal shorter than it
 // says it is was never finished, so the archive had not been touched: it is removed. Throws
 // ArchiveError of Kind::Journal, leaving journal and archive untouched, for a journal that
-// is damaged or was written for another file; other ArchiveErrors when the archive cannot be
-// restored (the journal then stays for the next attempt).
+// is damaged or was written for another file, and for one that may not be trusted: a
+// symbolic link (even one leading nowhere), not a regular file, a file of another user than
+// the archive's owner, root or this user, or one that others may write. Other ArchiveErrors
+// when the archive cannot be restored (the journal then stays for the next attempt).
 Recovery RecoverFromJournal(const std::filesystem::path& archive);
 
 }  // namespace zelvo::archive_io
