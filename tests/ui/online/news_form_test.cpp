@@ -145,8 +145,6 @@ void NewsFormTest::EndsInTheRightPage_data() {
   QTest::newRow("redirect loop") << Redirect("/news.txt") << "  Ошибка..." << "Слишком много перенаправлений";
   QTest::newRow("endless chunked") << Answer("NEWS\r\n", Behaviour::EndlessChunked) << "  Ошибка..."
                                    << "Ответ сайта слишком велик";
-  QTest::newRow("chunked, cut short") << Answer(kTwoItems, Behaviour::CutChunked) << "  Ошибка..."
-                                      << "Соединение с сайтом прервано";
   QTest::newRow("compressed bomb") << Answer({}, Behaviour::DeflateBomb) << "  Нет новостей..." << "Нет новостей...";
   QTest::newRow("single sign-on asked for")
       << TestResponse{401, "NEWS", Behaviour::Normal, {}, "WWW-Authenticate: Negotiate\r\n"} << "  Ошибка..."

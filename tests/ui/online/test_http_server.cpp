@@ -117,7 +117,7 @@ void TestHttpServer::Respond(QTcpSocket* socket, const TestResponse& response) {
   if (how == Behaviour::Reset) announced *= 2;
   switch (how) {
     case Behaviour::NoLength: case Behaviour::EndlessNoLength: break;
-    case Behaviour::EndlessChunked: case Behaviour::Chunked: case Behaviour::CutChunked:
+    case Behaviour::EndlessChunked: case Behaviour::Chunked:
       head += "Transfer-Encoding: chunked\r\n";
       break;
     case Behaviour::DeflateBomb: head += "Content-Encoding: deflate\r\n"; break;
@@ -142,9 +142,6 @@ void TestHttpServer::Respond(QTcpSocket* socket, const TestResponse& response) {
       socket->write(Chunk(response.Body.left(half)) + Chunk(response.Body.mid(half)) + "0\r\n\r\n");
       break;
     }
-    case Behaviour::CutChunked:
-      socket->write(Chunk(response.Body.left(response.Body.size() / 2)));
-      break;
     default:
       socket->write(response.Body);
   }

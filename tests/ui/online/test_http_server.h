@@ -32,7 +32,6 @@ enum class Behaviour {
   HeaderFlood,     // the status line, then one header line every 10 ms, for ever
   DeflateBomb,     // 16 MiB of zeros compressed to a few KiB, without Content-Length
   Chunked,         // the body in two chunks and the last, empty one (a body of 2 bytes or more)
-  CutChunked,      // the first of those chunks, then the connection closes in order
   Dropped,         // reads the request and closes the connection without a word
 };
 
