@@ -8,6 +8,7 @@
 #include "core/app/constants.h"
 #include "core/io/atomic_file.h"
 #include "core/songbook/book_outline.h"
+#include "core/songbook/printed_title.h"
 #include "ui/print/pdf_outline.h"
 #include "ui/text/qt_cp1251.h"
 
@@ -28,13 +29,15 @@ void SetUpWriter(QPdfWriter& writer, const SongbookRequest& request) {
   writer.setPageSize(PageSizeOf(request.PaperSize));
   writer.setPageMargins(QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
                         QPageLayout::Millimeter);
-  writer.setTitle(FromCp1251(request.Plan.Heading));
+  const songbook::BookPlan& plan = request.Plan;
+  writer.setTitle(FromCp1251(plan.Kind == songbook::BookKind::Text ? songbook::PrintedTitle(plan.Heading) : plan.Heading));
   writer.setCreator(QString::fromUtf8(kApplicationTitleUtf8.data(), static_cast<qsizetype>(kApplicationTitleUtf8.size())));
 }
 
 struct DrawnBook {
   std::vector<int> ItemPages;
   int Pages = 0;
+  int IndexPage = 0;
 };
 
 // Draws the pages into `pdf` (a file Qt's writer may fill).
@@ -44,13 +47,15 @@ DrawnBook DrawPages(const SongbookRequest& request, QIODevice& pdf, const BookPr
   SetUpWriter(writer, request);
   std::optional<std::vector<int>> itemPages = drawer.MeasureAndDraw(writer);
   if (!itemPages) throw std::runtime_error("cannot write the PDF pages");
-  return {std::move(*itemPages), drawer.PageCount()};
+  return {std::move(*itemPages), drawer.PageCount(), drawer.IndexPage()};
 }
 
 }  // namespace
 
-std::vector<Bookmark> BookmarksOf(const songbook::BookPlan& plan, const std::vector<int>& itemPages) {
-  return ToBookmarks(songbook::BuildOutline(plan, itemPages));
+std::vector<Bookmark> BookmarksOf(const songbook::BookPlan& plan, const std::vector<int>& itemPages, int indexPage) {
+  std::vector<Bookmark> marks = ToBookmarks(songbook::BuildOutline(plan, itemPages));
+  if (indexPage > 0) marks.push_back({"Алфавитный указатель", indexPage, {}});
+  return marks;
 }
 
 int WriteSongbookPdf(const SongbookRequest& request, const std::filesystem::path& target,
@@ -63,7 +68,7 @@ int WriteSongbookPdf(const SongbookRequest& request, const std::filesystem::path
     if (!drawn.open()) throw std::runtime_error("cannot make a temporary file: " + drawn.errorString().toStdString());
     const DrawnBook book = DrawPages(request, drawn, progress);
     if (!drawn.flush()) throw std::runtime_error("cannot write a temporary file: " + drawn.errorString().toStdString());
-    WritePdfWithOutline(drawn.fileName().toStdString(), temporary, BookmarksOf(request.Plan, book.ItemPages));
+    WritePdfWithOutline(drawn.fileName().toStdString(), temporary, BookmarksOf(request.Plan, book.ItemPages, book.IndexPage));
     pages = book.Pages;
   });
   return pages;

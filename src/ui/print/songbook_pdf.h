@@ -28,7 +28,8 @@ struct SongbookRequest {
 int WriteSongbookPdf(const SongbookRequest& request, const std::filesystem::path& target,
                       const BookProgress& progress);
 
-// The book's bookmarks: artist, album, text, titles in UTF-8.
-std::vector<Bookmark> BookmarksOf(const songbook::BookPlan& plan, const std::vector<int>& itemPages);
+// The book's bookmarks: artist, album, text, titles in UTF-8, then the alphabetical index
+// when `indexPage` is not 0.
+std::vector<Bookmark> BookmarksOf(const songbook::BookPlan& plan, const std::vector<int>& itemPages, int indexPage);
 
 }  // namespace zelvo::print
