@@ -178,8 +178,9 @@ int PageFlow::Place(const Block& block) {
 
 void PageFlow::AddHeading(const QString& heading) { headings_.push_back(heading); }
 
-void PageFlow::PlaceStanza(const std::vector<PrintLine>& lines, size_t begin, size_t end, double left) {
-  if (end - begin <= static_cast<size_t>(kWholeStanza)) {
+void PageFlow::PlaceStanza(const std::vector<PrintLine>& lines, size_t begin, size_t end, double left,
+                           bool keepWhole) {
+  if (keepWhole || end - begin < 2) {
     std::vector<Block> blocks;
     double height = 0;
     for (size_t i = begin; i < end; ++i) {
@@ -219,15 +220,16 @@ int PageFlow::AddText(const std::vector<PrintLine>& lines) {
   size_t bodyBegin = 0;
   while (bodyBegin < lines.size() && !IsBodyLine(lines[bodyBegin].Role)) ++bodyBegin;
   const size_t firstStanzaEnd = StanzaEnd(lines, bodyBegin);
-  const size_t keptEnd = firstStanzaEnd - bodyBegin <= static_cast<size_t>(kWholeStanza)
-                             ? firstStanzaEnd
-                             : bodyBegin + kLinesOnEachSide;
+  const double headings = HeadingsHeight();
+  // A title too tall to share a page with its whole first stanza keeps two lines of it.
+  const bool firstStanzaWhole = firstStanzaEnd - bodyBegin <= static_cast<size_t>(kWholeStanza) &&
+                                headings + HeightOf(lines, 0, firstStanzaEnd, left, bodyHeight_) <= bodyHeight_;
+  const size_t keptEnd = firstStanzaWhole ? firstStanzaEnd : std::min(firstStanzaEnd, bodyBegin + kLinesOnEachSide);
   if (style_.EachTextOnNewPage) {
     BreakPage();
   } else {
     // What must go on this page: the whole text when it fits on one, else its title with
     // the first stanza (or the first lines of a long one).
-    const double headings = HeadingsHeight();
     const double whole = headings + HeightOf(lines, 0, lines.size(), left, bodyHeight_);
     const double needed = whole <= bodyHeight_ ? whole : headings + HeightOf(lines, 0, keptEnd, left, bodyHeight_);
     if (lineHeight + needed > Remaining()) BreakPage();
@@ -249,7 +251,7 @@ int PageFlow::AddText(const std::vector<PrintLine>& lines) {
       continue;
     }
     const size_t end = StanzaEnd(lines, i);
-    PlaceStanza(lines, i, end, left);
+    PlaceStanza(lines, i, end, left, i == bodyBegin ? firstStanzaWhole : end - i <= static_cast<size_t>(kWholeStanza));
     i = end;
   }
   return titlePage;

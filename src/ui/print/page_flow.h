@@ -2,7 +2,8 @@
 // Puts texts on pages as a printed songbook sets them: each text's body is a column centred
 // on the page, its title centred above it; a stanza of up to kWholeStanza lines is never
 // split, a longer one only with at least kLinesOnEachSide lines on each side; a title is
-// never parted from its first stanza. Pages may carry a running head; every page the flow
+// never parted from its first stanza (a title too tall to share a page with it keeps its
+// first two lines). Pages may carry a running head; every page the flow
 // ends gets its number in the footer. The same flow measures (no painter: only the page
 // numbers come out) and draws, so the numbers of a measuring pass equal the drawn pages.
 // Only the lines of about one page are laid out at a time: a text of any length costs the
@@ -70,7 +71,10 @@ class PageFlow {
   double ColumnLeft(const std::vector<songbook::PrintLine>& lines) const;
   double HeightOf(const std::vector<songbook::PrintLine>& lines, size_t begin, size_t end, double left,
                   double limit) const;
-  void PlaceStanza(const std::vector<songbook::PrintLine>& lines, size_t begin, size_t end, double left);
+  // A stanza kept whole goes to the next page when it does not fit on this one; any other
+  // is split with at least kLinesOnEachSide lines on each side.
+  void PlaceStanza(const std::vector<songbook::PrintLine>& lines, size_t begin, size_t end, double left,
+                   bool keepWhole);
 
   QPagedPaintDevice& device_;
   QPainter* painter_;
