@@ -1,7 +1,8 @@
 #pragma once
 // A songbook, or one text, written as a PDF file: pages drawn by Qt's PDF writer (fonts
-// embedded, text searchable), bookmarks added with qpdf, the file written beside the target
-// and renamed over it, so a cancelled or failed book leaves no file behind.
+// embedded, text searchable), bookmarks appended to Qt's file as an update, the file
+// written beside the target and renamed over it, so a cancelled or failed book leaves no
+// file behind.
 #include <filesystem>
 #include <string>
 #include <vector>
