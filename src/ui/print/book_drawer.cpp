@@ -21,7 +21,7 @@ using songbook::BookKind;
 using songbook::ItemKind;
 using songbook::LineRole;
 
-constexpr double kSourceColumn = 0.3;  // the share of the contents' width the albums take
+constexpr double kSourceColumn = 0.32;  // the share of the contents' width the albums take
 
 QString IndexCaption() { return QStringLiteral("Алфавитный указатель"); }
 

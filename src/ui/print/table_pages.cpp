@@ -18,9 +18,9 @@ TablePages::TablePages(QPagedPaintDevice& device, QPainter* painter, const BookS
   const double width = device.width();
   lineHeight_ = metrics.height();
   bottom_ = PageFlow::BodyHeight(device, style);
-  // Room for a page number of five digits, and a space of two letters between columns.
+  // Room for a page number of five digits, and a space of a wide letter between columns.
   numberWidth_ = metrics.horizontalAdvance(QStringLiteral("00000"));
-  spacing_ = metrics.horizontalAdvance(QStringLiteral("MM"));
+  spacing_ = metrics.horizontalAdvance(QStringLiteral("M"));
   sourceWidth_ = sourceShare > 0 ? width * sourceShare : 0;
   titleWidth_ = width - numberWidth_ - spacing_ - (sourceWidth_ > 0 ? sourceWidth_ + spacing_ : 0);
 
