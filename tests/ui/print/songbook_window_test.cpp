@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
@@ -80,7 +81,11 @@ class SongbookWindowTest : public QObject {
     dialogs.Chosen = QString::fromStdString((dir / "Пушкин.pdf").string());
     TSongbookForm form(state_, songbook::ComposeArtistBook(state_.PakFile, {}, kPushkin), dialogs);
     QCOMPARE(form.BookLabel->text(), QStringLiteral("Песенник: Александр Пушкин (текстов: 8)"));
+    // Each paper proposes the size it reads well in: 11 points, 10 on A5.
+    QCOMPARE(form.FontSizeBox->value(), 11);
     form.PaperBox->setCurrentText("A5");
+    QCOMPARE(form.FontSizeBox->value(), 10);
+    form.FontSizeBox->setValue(12);
     form.SaveBtClick();
     QVERIFY(form.Running());
     QVERIFY(!form.SaveBt->isEnabled());
@@ -89,7 +94,10 @@ class SongbookWindowTest : public QObject {
     QVERIFY(dialogs.Errors.isEmpty());
     QCOMPARE(dialogs.Proposed, QStringLiteral("Александр Пушкин.pdf"));
     const test::PdfInfo info = test::ReadPdfInfo(dir / "Пушкин.pdf");
-    QVERIFY(info.Pages > 10);  // A5 at 12 points: some of the eight texts run over a page
+    QVERIFY(info.Pages > 11);  // A5 at 12 points: some of the eight texts run over a page
+    // The box's size is the body's: a verse line's words stand 12 points high or so.
+    for (const test::PdfWord& word : test::ReadPdfWords(dir / "Пушкин.pdf"))
+      if (word.Text == "Сквозь") QVERIFY(word.Bottom - word.Top > 12 && word.Bottom - word.Top < 16);
     QCOMPARE(QString::fromStdString(info.PageSize), QStringLiteral("420 x 595 pts (A5)"));
     QCOMPARE(Names(dir.Path()), std::set<std::string>{"Пушкин.pdf"});
   }
