@@ -50,9 +50,9 @@ class PrintMenuTest : public QObject {
   void SongbooksFromTheMenu_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<int>("pages");
-    QTest::newRow("artist") << "Исполнитель..." << 10;  // title, contents, eight texts
-    QTest::newRow("album") << "Альбом..." << 5;         // title, contents, three texts
-    QTest::newRow("search") << "Результаты поиска..." << 4;
+    QTest::newRow("artist") << "Исполнитель..." << 11;  // title, contents, eight texts, index
+    QTest::newRow("album") << "Альбом..." << 6;         // title, contents, three texts, index
+    QTest::newRow("search") << "Результаты поиска..." << 5;
   }
 
   void SongbooksFromTheMenu() {

@@ -173,6 +173,29 @@ class SongbookWindowTest : public QObject {
     QCOMPARE(Names(dir.Path()), std::set<std::string>{"book.pdf"});
   }
 
+  // A heading without spaces wider than the page wraps on the title page instead of
+  // running off it.
+  void LongHeadingWrapsOnTheTitlePage() {
+    const test::TempFolder dir;
+    print::SongbookRequest request;
+    request.Archive = &state_.PakFile;
+    request.Plan = songbook::ComposeArtistBook(state_.PakFile, {}, kPushkin);
+    request.Plan.Heading = std::string(120, '\xC6');  // Ж
+    request.Style = print::StyleFromFont(state_.FontInfo, true);
+    request.PaperSize = print::Paper::A5;
+    print::WriteSongbookPdf(request, dir / "long.pdf", {});
+    const std::vector<std::string> lines = test::NonEmptyLines(test::PdfPageText(dir / "long.pdf", 1));
+    std::string heading;
+    int headingLines = 0;
+    for (const std::string& line : lines) {
+      if (!line.starts_with("Ж")) continue;
+      heading += line;
+      ++headingLines;
+    }
+    QVERIFY(headingLines > 2);
+    QCOMPARE(QString::fromStdString(heading), QString(120, QChar(0x0416)));
+  }
+
   // Printing goes through a PDF printer here: one text on its own page, in the user's font.
   void PrintsTheTextToAPdfPrinter() {
     const test::TempFolder dir;
