@@ -100,7 +100,9 @@ class PrintMenuTest : public QObject {
     form.SavePdf_Menu->trigger();
     QVERIFY(dialogs.Errors.isEmpty());
     QCOMPARE(harness.ModalTitles(), std::vector<QString>{"Сохранить как PDF"});
-    QCOMPARE(zelvo::test::ReadPdfInfo(file).Pages, 1);
+    const zelvo::test::PdfInfo info = zelvo::test::ReadPdfInfo(file);
+    QCOMPARE(info.Pages, 1);
+    QCOMPARE(QString::fromStdString(info.Title), QStringLiteral("Белая берёза"));  // the item is "01. Белая берёза"
     const std::vector<std::string> lines = zelvo::test::NonEmptyLines(zelvo::test::PdfPageText(file, 1));
     QVERIFY(!lines.empty());
     QCOMPARE(QString::fromStdString(lines.front()), QStringLiteral("Белая берёза"));
