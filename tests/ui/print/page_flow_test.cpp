@@ -47,8 +47,15 @@ class PageFlowTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // A row for each length of the title, so that each has its own time.
+  void StanzasAndTitlesKeepTogetherAtEveryPositionNearAPageFoot_data() {
+    QTest::addColumn<int>("titleLines");
+    for (int lines = 1; lines <= kLongestTitle; ++lines) QTest::addRow("title of %d lines", lines) << lines;
+  }
+
   void StanzasAndTitlesKeepTogetherAtEveryPositionNearAPageFoot() {
-    for (int titleLines = 1; titleLines <= kLongestTitle; ++titleLines) CheckTitlesOf(titleLines);
+    QFETCH(int, titleLines);
+    CheckTitlesOf(titleLines);
   }
 
  private:
