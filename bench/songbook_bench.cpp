@@ -1,10 +1,11 @@
 // Times a songbook of one artist with many texts and prints it beside the goal:
-//   zelvo_songbook_bench [--texts N] [--keep]
+//   zelvo_songbook_bench [--texts N] [--text-mb M] [--keep]
 // The artist has N texts (default 1,000) of about 2.6 KB of Russian verse in ten albums;
-// the book (title page, contents, each text on a new page, bookmarks) is written as the
-// window writes it. The goal is 15 s for 1,000 texts on a 2-core machine. The peak memory
-// of a book of a quarter as many texts is printed beside the whole one's: drawn page by
-// page, the book's memory does not grow with it.
+// the book (title page, contents, each text on a new page, index, bookmarks) is written as
+// the window writes it. The goal is 15 s for 1,000 texts on a 2-core machine. The peak
+// memory of a book of a quarter as many texts is printed beside the whole one's, and
+// beside the bound of 120 MB for a book of up to 30,000 texts. With --text-mb the artist
+// has one text of M MB instead, whose peak memory is held to 150 MB for 5 MB.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -28,6 +29,8 @@ namespace fs = std::filesystem;
 
 constexpr double kGoalSeconds = 15;
 constexpr int kDefaultTexts = 1000;
+constexpr double kBookBoundMegabytes = 120;  // for a book of up to 30,000 texts
+constexpr double kTextBoundMegabytes = 150;  // for a book of one text of 5 MB
 
 int IntOption(int argc, char** argv, const char* name, int fallback) {
   for (int i = 1; i + 1 < argc; ++i)
@@ -61,10 +64,33 @@ print::SongbookRequest Request(const TPAKFile& archive, songbook::BookPlan plan)
   return request;
 }
 
+// The book of one long text: its size, pages and peak memory.
+int RunLongText(const fs::path& folder, int megabytes) {
+  const fs::path library = folder / "zelvo.dat";
+  WriteSyntheticLibrary(library, {1, 1, 1, true, megabytes * 1'000'000L}, kDefaultTextKey);
+  TPAKFile archive;
+  if (!archive.OpenArchive(library, OpenMode::ReadOnly)) throw std::runtime_error("cannot open the library");
+  const fs::path book = folder / "book.pdf";
+  int pages = 0;
+  const double seconds = SecondsOf([&] {
+    pages = print::WriteSongbookPdf(Request(archive, songbook::ComposeArtistBook(archive, {}, SyntheticArtistName(0))),
+                                    book, {});
+  });
+  std::printf("songbook of one text of %d MB, %d pages: %.2f s, %.1f MB PDF\n", megabytes, pages, seconds,
+              fs::file_size(book) / 1e6);
+  std::printf("peak memory: %.1f MB (bound %.0f MB for 5 MB)\n", PeakKilobytes() / 1024.0, kTextBoundMegabytes);
+  return 0;
+}
+
 int Run(int argc, char** argv) {
   const int texts = IntOption(argc, argv, "--texts", kDefaultTexts);
   const fs::path folder = fs::temp_directory_path() / ("zelvo-songbook-bench-" + std::to_string(::getpid()));
   fs::create_directories(folder);
+  if (const int megabytes = IntOption(argc, argv, "--text-mb", 0); megabytes > 0) {
+    RunLongText(folder, megabytes);
+    if (!HasFlag(argc, argv, "--keep")) fs::remove_all(folder);
+    return 0;
+  }
   const fs::path library = folder / "zelvo.dat";
   WriteSyntheticLibrary(library, {1, 10, texts, true}, kDefaultTextKey);
   TPAKFile archive;
@@ -89,8 +115,8 @@ int Run(int argc, char** argv) {
               seconds / (kGoalSeconds * plan.TextCount() / kDefaultTexts));
   std::printf("processor time %.2f s: %.2f of the goal\n", cpu,
               cpu / (kGoalSeconds * plan.TextCount() / kDefaultTexts));
-  std::printf("peak memory: %.1f MB after a quarter of the book, %.1f MB after the whole (ratio %.2f)\n",
-              quarterPeak / 1024.0, wholePeak / 1024.0, static_cast<double>(wholePeak) / quarterPeak);
+  std::printf("peak memory: %.1f MB after a quarter of the book, %.1f MB after the whole (ratio %.2f; bound %.0f MB)\n",
+              quarterPeak / 1024.0, wholePeak / 1024.0, static_cast<double>(wholePeak) / quarterPeak, kBookBoundMegabytes);
   if (!HasFlag(argc, argv, "--keep")) fs::remove_all(folder);
   return 0;
 }

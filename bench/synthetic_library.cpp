@@ -84,7 +84,9 @@ long WriteSyntheticLibrary(const std::filesystem::path& file, const LibrarySize&
       std::string list;
       for (int t = 0; t < tracks; ++t, ++track) {
         const std::string title = Numbered("Track ", t, 3);
-        const std::string text = size.Verse ? RussianVerseText(title, track) : TrackText(title, track);
+        std::string text = size.Verse ? RussianVerseText(title, track) : TrackText(title, track);
+        for (int more = 1; static_cast<long>(text.size()) < size.TextBytes; ++more)
+          text += "\r\n" + (size.Verse ? RussianVerseText(title, track + more) : TrackText(title, track + more));
         add(albumFolder + title + std::string(kTrackSuffix), ScrambleText(text, textKey, false));
         list += title + "\r\n";
       }

@@ -13,6 +13,7 @@ struct LibrarySize {
   int Albums = 100'000;
   int Tracks = 1'000'000;
   bool Verse = false;  // texts of about 2.6 KB of Russian verse instead of a few short lines
+  long TextBytes = 0;  // when not 0, each text's lines repeated up to about this size
 };
 
 // Reads "--artists N", "--albums N", "--tracks N" and "--verse" among the arguments; other

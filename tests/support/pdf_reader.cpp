@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -69,6 +70,23 @@ std::vector<PdfFont> ReadPdfFonts(const std::filesystem::path& file) {
     fonts.push_back({parts[0], parts[n - 5] == "yes", parts[n - 3] == "yes"});
   }
   return fonts;
+}
+
+std::vector<PdfWord> ReadPdfWords(const std::filesystem::path& file) {
+  static const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">(.*)</word>)re");
+  std::istringstream lines(Capture("pdftotext -bbox -enc UTF-8 " + Quoted(file.string()) + " -"));
+  std::vector<PdfWord> words;
+  int page = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("<page ") != std::string::npos) ++page;
+    std::smatch match;
+    if (!std::regex_search(line, match, word)) continue;
+    std::string text = match[4];
+    for (const auto& [entity, character] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
+      for (size_t at; (at = text.find(entity)) != std::string::npos;) text.replace(at, std::string(entity).size(), character);
+    words.push_back({page, std::stod(match[2]), std::stod(match[3]), std::stod(match[1]), text});
+  }
+  return words;
 }
 
 std::vector<std::string> ReadPdfOutline(const std::filesystem::path& file) {

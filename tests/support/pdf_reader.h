@@ -24,6 +24,17 @@ struct PdfFont {
 };
 std::vector<PdfFont> ReadPdfFonts(const std::filesystem::path& file);
 
+// A word of the document where a reader sees it: pdftotext's boxes, in points from the
+// page's top left.
+struct PdfWord {
+  int Page = 0;  // 1-based
+  double Top = 0;
+  double Bottom = 0;
+  double Left = 0;
+  std::string Text;  // UTF-8; &amp; &lt; &gt; &quot; as characters
+};
+std::vector<PdfWord> ReadPdfWords(const std::filesystem::path& file);
+
 // The outline as lines "depth<TAB>title<TAB>page" (depth from 0, page 1-based).
 std::vector<std::string> ReadPdfOutline(const std::filesystem::path& file);
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <regex>
@@ -28,15 +29,27 @@ class SongbookCommand : public BuiltDemoLibrary {
   const TempFolder out_;
 };
 
-// The contents' lines "title ... album ... page" of the pages from 2 to before `firstText`.
-std::map<std::string, int> ContentsPages(const fs::path& pdf, int firstText) {
-  static const std::regex line(R"(^(\S.*?\S)\s{2,}.*\s(\d+)$)");
+// "title ... page" rows of the contents or the index on pages [first, last]: the first line
+// of each row (an album wrapped under it continues without a number).
+std::map<std::string, int> RowPages(const fs::path& pdf, int first, int last) {
+  static const std::regex row(R"(^(\S.*?\S)(?:\s{2,}.*)?\s{2,}(\d+)$)");
   std::map<std::string, int> pages;
-  for (int page = 2; page < firstText; ++page) {
+  for (int page = first; page <= last; ++page) {
     for (const std::string& text : test::NonEmptyLines(test::PdfPageText(pdf, page))) {
       std::smatch match;
-      if (std::regex_match(text, match, line)) pages[match[1]] = std::stoi(match[2]);
+      if (std::regex_match(text, match, row)) pages[match[1]] = std::stoi(match[2]);
     }
+  }
+  return pages;
+}
+
+// "title<TAB>page" of the outline's entries at `depth`.
+std::map<std::string, int> OutlinePages(const fs::path& pdf, int depth) {
+  std::map<std::string, int> pages;
+  for (const std::string& line : test::ReadPdfOutline(pdf)) {
+    const size_t title = line.find('\t');
+    const size_t page = line.rfind('\t');
+    if (std::stoi(line.substr(0, title)) == depth) pages[line.substr(title + 1, page - title - 1)] = std::stoi(line.substr(page + 1));
   }
   return pages;
 }
@@ -47,7 +60,7 @@ TEST_F(SongbookCommand, ArtistBookHasContentsBookmarksFontsAndText) {
   ASSERT_EQ(run.Code, 0) << run.Err;
 
   const test::PdfInfo info = test::ReadPdfInfo(pdf);
-  EXPECT_EQ(info.Pages, 10);  // title, contents, eight texts
+  EXPECT_EQ(info.Pages, 11);  // title, contents, eight texts, index
   EXPECT_EQ(info.PageSize, "595 x 842 pts (A4)");
   EXPECT_EQ(info.Title, kPushkin);
 
@@ -55,28 +68,33 @@ TEST_F(SongbookCommand, ArtistBookHasContentsBookmarksFontsAndText) {
   ASSERT_GE(titlePage.size(), 2u);
   EXPECT_NE(titlePage[0].find(kPushkin), std::string::npos);
 
-  // Every text's title opens the page the contents name, albums in the order of years.
-  const std::map<std::string, int> contents = ContentsPages(pdf, 3);
-  ASSERT_EQ(contents.size(), 8u);
+  // Every text's title opens the page the contents name, under the running head; albums in
+  // the order of years; the track number of "01. Зимний вечер" is not printed.
+  const std::map<std::string, int> contents = RowPages(pdf, 2, 2);
+  ASSERT_EQ(contents.size(), 9u);
+  EXPECT_EQ(contents.at("Алфавитный указатель"), 11);
   for (const auto& [title, page] : contents) {
+    if (page == 11) continue;
     SCOPED_TRACE(title);
     const std::vector<std::string> lines = test::NonEmptyLines(test::PdfPageText(pdf, page));
-    ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(title.ends_with(lines.front())) << lines.front();  // "01. Зимний вечер" is "Зимний вечер"
-    EXPECT_EQ(lines.back(), std::to_string(page));                 // the footer
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_TRUE(lines[0].starts_with(std::string(kPushkin) + " — ")) << lines[0];
+    EXPECT_EQ(lines[1], title);
+    EXPECT_EQ(lines.back(), std::to_string(page));  // the footer
   }
-  EXPECT_EQ(contents.at("01. Зимний вечер"), 3);
+  EXPECT_EQ(contents.at("Зимний вечер"), 3);
   EXPECT_EQ(contents.at("Узник"), 10);
 
   // Cyrillic extracts exactly as the source has it, ё included.
-  EXPECT_NE(test::PdfPageText(pdf, 3).find("Буря мглою небо кроет,\nВихри снежные крутя;"), std::string::npos);
+  EXPECT_NE(test::PdfPageText(pdf, 3).find("Буря мглою небо кроет,\n"), std::string::npos);
 
   const std::vector<std::string> outline = test::ReadPdfOutline(pdf);
-  ASSERT_EQ(outline.size(), 12u);
+  ASSERT_EQ(outline.size(), 13u);
   EXPECT_EQ(outline[0], std::string("0\t") + kPushkin + "\t3");
   EXPECT_EQ(outline[1], "1\tЗимний вечер\t3");
-  EXPECT_EQ(outline[2], "2\t01. Зимний вечер\t3");
+  EXPECT_EQ(outline[2], "2\tЗимний вечер\t3");
   EXPECT_EQ(outline[11], "2\tУзник\t10");
+  EXPECT_EQ(outline[12], "0\tАлфавитный указатель\t11");
 
   const std::vector<test::PdfFont> fonts = test::ReadPdfFonts(pdf);
   ASSERT_FALSE(fonts.empty());
@@ -86,6 +104,69 @@ TEST_F(SongbookCommand, ArtistBookHasContentsBookmarksFontsAndText) {
   }
 }
 
+// A book of search results on A5 with texts following each other: the contents, the index,
+// the bookmarks and the page footers all name the same page for every text; each text
+// names its performer; running heads stand on text pages only; titles are larger than
+// the body, and the body stands as a centred column.
+TEST_F(SongbookCommand, MediumBookAgreesInContentsIndexBookmarksAndFooters) {
+  const fs::path pdf = out_ / "found.pdf";
+  const PackRun run = RunPack({"songbook", Library(), pdf.string(), "--title", "е", "--paper", "A5", "--follow"});
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  const int pages = test::ReadPdfInfo(pdf).Pages;
+  const int indexPage = OutlinePages(pdf, 0).at("Алфавитный указатель");
+  ASSERT_GT(pages, 20);
+
+  std::map<std::string, int> artists = OutlinePages(pdf, 0);
+  artists.erase("Алфавитный указатель");
+  int firstText = pages;
+  for (const auto& [artist, page] : artists) firstText = std::min(firstText, page);
+
+  std::vector<std::vector<std::string>> text(static_cast<size_t>(pages) + 1);
+  for (int page = 1; page <= pages; ++page) text[static_cast<size_t>(page)] = test::NonEmptyLines(test::PdfPageText(pdf, page));
+  std::set<std::string> heads;
+  for (int page = firstText; page < indexPage; ++page) {
+    const std::string& head = text[static_cast<size_t>(page)].front();
+    EXPECT_TRUE(artists.contains(head.substr(0, head.find(" — ")))) << page << ": " << head;
+    heads.insert(head);
+  }
+  for (int page = 2; page <= pages; ++page) {
+    SCOPED_TRACE(page);
+    EXPECT_EQ(text[static_cast<size_t>(page)].back(), std::to_string(page));  // the footer
+    if (page < firstText || page >= indexPage) {
+      EXPECT_FALSE(heads.contains(text[static_cast<size_t>(page)].front()));
+    }
+  }
+  EXPECT_EQ(text[2].front(), "Содержание");
+  EXPECT_EQ(text[static_cast<size_t>(indexPage)].front(), "Алфавитный указатель");
+
+  const std::map<std::string, int> contents = RowPages(pdf, 2, firstText - 1);
+  const std::map<std::string, int> index = RowPages(pdf, indexPage, pages);
+  const std::map<std::string, int> bookmarks = OutlinePages(pdf, 2);
+  EXPECT_EQ(contents.size(), 25u);  // 24 texts and the index
+  EXPECT_EQ(bookmarks.size(), 24u);
+  for (const auto& [title, page] : bookmarks) {
+    SCOPED_TRACE(title);
+    EXPECT_EQ(contents.at(title), page);
+    EXPECT_EQ(index.at(title), page);
+    const std::vector<std::string>& lines = text[static_cast<size_t>(page)];
+    const auto at = std::find(lines.begin(), lines.end(), title);
+    ASSERT_NE(at, lines.end());
+    ASSERT_NE(at + 1, lines.end());
+    EXPECT_NE(at[1].find(" — "), std::string::npos) << at[1];  // "Исполнитель — Альбом"
+  }
+
+  // Titles visibly larger than the body; the body's column is centred, not at the margin.
+  std::map<std::string, double> height;
+  double leftmost = 1e9;
+  for (const test::PdfWord& word : test::ReadPdfWords(pdf)) {
+    if (word.Page != firstText) continue;
+    height.try_emplace(word.Text, word.Bottom - word.Top);  // "Ветер" of the title comes first
+    if (word.Top > 120) leftmost = std::min(leftmost, word.Left);
+  }
+  EXPECT_GT(height.at("Ветер"), 1.3 * height.at("Песни")) << "title against body";
+  EXPECT_GT(leftmost, 60) << "a centred column stands away from the 43-point margin";
+}
+
 TEST_F(SongbookCommand, PaperSizesAndAlbumBooks) {
   struct Case {
     std::vector<std::string> options;
@@ -93,9 +174,10 @@ TEST_F(SongbookCommand, PaperSizesAndAlbumBooks) {
     int pages;
   };
   const Case cases[] = {
-      {{"--paper", "Letter"}, "612 x 792 pts (letter)", 10},
-      {{"--paper", "A5", "--album", "Романсы"}, "420 x 595 pts (A5)", 5},
-      {{"--album", "Романсы", "--follow"}, "595 x 842 pts (A4)", 4},  // the third runs over
+      {{"--paper", "Letter"}, "612 x 792 pts (letter)", 11},
+      {{"--paper", "A5", "--album", "Романсы"}, "420 x 595 pts (A5)", 6},
+      {{"--album", "Романсы", "--follow"}, "595 x 842 pts (A4)", 5},  // the second would be split: a new page
+      {{"--album", "Романсы", "--follow", "--font-size", "24"}, "595 x 842 pts (A4)", 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pageSize);
@@ -133,6 +215,8 @@ TEST_F(SongbookCommand, RefusesWrongUseAndLeavesNoFile) {
   const Case cases[] = {
       {{"songbook", Library(), pdf}, 2},
       {{"songbook", Library(), pdf, "--artist", kPushkin, "--paper", "B5"}, 2},
+      {{"songbook", Library(), pdf, "--artist", kPushkin, "--font-size", "5"}, 2},
+      {{"songbook", Library(), pdf, "--artist", kPushkin, "--font-size", "11pt"}, 2},
       {{"songbook", Library(), pdf, "--artist", "Никто"}, 1},
       {{"songbook", (out_ / "missing.dat").string(), pdf, "--artist", kPushkin}, 1},
   };

@@ -40,9 +40,12 @@ Commands:
                                  apply an update file to a library, as the program's
                                  update window does; messages and progress on stderr
   songbook [LIBRARY] OUT.pdf --artist A [--album B] [--paper A4|Letter|A5] [--key KEY]
-           [--follow]            write the artist's texts (or the album's) as a PDF
-                                 songbook: title page, contents, bookmarks, page
-                                 numbers; --follow runs texts on without new pages
+           [--font-size PT] [--follow]
+                                 write the artist's texts (or the album's) as a PDF
+                                 songbook: title page, contents, running heads, page
+                                 numbers, alphabetical index, bookmarks; body in PT
+                                 points (default 11, 10 on A5); --follow runs texts on
+                                 without new pages
   songbook [LIBRARY] OUT.pdf --title TEXT|--phrase TEXT [--case] [--paper ...] [--key KEY]
            [--follow]            the same for the texts a search finds, in its order
                                  Without LIBRARY (or --library LIBRARY) the library is

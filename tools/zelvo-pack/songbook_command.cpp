@@ -27,12 +27,28 @@ std::string WindowsName(const std::string& utf8, const char* what) {
   return Utf8ToCp1251(utf8);
 }
 
+// The body size of --font-size, or the one the paper reads well in.
+double FontSizeOf(const ParsedArgs& parsed, print::Paper paper) {
+  const std::optional<std::string> given = parsed.Value("--font-size");
+  if (!given) return print::DefaultFontSize(paper);
+  size_t used = 0;
+  double size = 0;
+  try {
+    size = std::stod(*given, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != given->size() || !(size >= print::kSmallestFontSize && size <= print::kLargestFontSize))
+    throw UsageError("--font-size takes points from 6 to 48");
+  return size;
+}
+
 // The book's look without the user's settings: the program's default font, black on white.
-print::BookStyle DefaultStyle(bool follow) {
+print::BookStyle DefaultStyle(bool follow, double fontSize) {
   FontTP font;
   font.FontName = std::string(kDefFontName);
-  font.FontSize = kDefFontSize;
   print::BookStyle style = print::StyleFromFont(font, true);
+  style.FontSize = fontSize;
   style.EachTextOnNewPage = !follow;
   return style;
 }
@@ -87,12 +103,14 @@ void RequireTextKey(const TPAKFile& archive, const songbook::BookPlan& plan, con
 
 int SongbookCommand(const Args& args) {
   const ParsedArgs parsed(
-      args, {{"--library", "--artist", "--album", "--paper", "--key", "--title", "--phrase"}, {"--follow", "--case"}}, 1,
-      2);
+      args,
+      {{"--library", "--artist", "--album", "--paper", "--font-size", "--key", "--title", "--phrase"}, {"--follow", "--case"}},
+      1, 2);
   const std::optional<search::SearchRequest> search = SearchRequestFrom(parsed);
   if (search && parsed.Value("--artist")) throw UsageError("give either --artist or a search, not both");
   const std::optional<print::Paper> paper = print::PaperFromName(parsed.Value("--paper").value_or("A4"));
   if (!paper) throw UsageError("--paper takes A4, Letter or A5");
+  const double fontSize = FontSizeOf(parsed, *paper);
 
   const std::string output = parsed.Positional(parsed.PositionalCount() - 1);
   const bool toStandardOutput = ToStandardOutput(output);
@@ -108,7 +126,7 @@ int SongbookCommand(const Args& args) {
   request.Plan = search ? SearchBook(archive, *search, search->Query) : ArtistOrAlbumBook(archive, parsed);
   if (request.Plan.TextCount() == 0) throw PackError("no texts for this book in " + library);
   RequireTextKey(archive, request.Plan, request.TextKey);
-  request.Style = DefaultStyle(parsed.Flag("--follow"));
+  request.Style = DefaultStyle(parsed.Flag("--follow"), fontSize);
   request.PaperSize = *paper;
 
   // Fonts come from the system's font configuration; no screen is needed.

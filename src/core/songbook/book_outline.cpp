@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "core/songbook/printed_title.h"
+
 namespace zelvo::songbook {
 namespace {
 
@@ -17,14 +19,19 @@ OutlineNode& GroupNode(std::vector<OutlineNode>& nodes, const std::string& title
 
 }  // namespace
 
+std::string SourceOf(const BookPlan& plan, const BookItem& item) {
+  // "Исполнитель — Альбом": a search mixes artists; the dash is windows-1251's em dash.
+  return plan.Kind == BookKind::Search ? item.Artist + " \x97 " + item.AlbumTitle : item.AlbumTitle;
+}
+
 std::vector<ContentsLine> BuildContents(const BookPlan& plan, const std::vector<int>& itemPages) {
   CheckPages(plan, itemPages);
   std::vector<ContentsLine> lines;
   lines.reserve(plan.Items.size());
   for (size_t i = 0; i < plan.Items.size(); ++i) {
     const BookItem& item = plan.Items[i];
-    const bool heading = item.Kind == ItemKind::Heading;
-    lines.push_back({heading, item.Title, heading ? std::string() : item.AlbumTitle, itemPages[i]});
+    if (item.Kind == ItemKind::Heading) lines.push_back({true, item.Title, {}, itemPages[i]});
+    else lines.push_back({false, PrintedTitle(item.Title), SourceOf(plan, item), itemPages[i]});
   }
   return lines;
 }
@@ -41,7 +48,7 @@ std::vector<OutlineNode> BuildOutline(const BookPlan& plan, const std::vector<in
     // Two albums may share a title: the folder tells them apart.
     if (artists.size() != artistsBefore || item.AlbumFolder != lastAlbumFolder) artist.Children.push_back({item.AlbumTitle, itemPages[i], {}});
     lastAlbumFolder = item.AlbumFolder;
-    artist.Children.back().Children.push_back({item.Title, itemPages[i], {}});
+    artist.Children.back().Children.push_back({PrintedTitle(item.Title), itemPages[i], {}});
   }
   return artists;
 }

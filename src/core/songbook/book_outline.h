@@ -8,10 +8,14 @@
 
 namespace zelvo::songbook {
 
+// Where a text of the book comes from, as the contents and the text's heading name it: the
+// album's title or, in a book of search results, "Исполнитель — Альбом".
+std::string SourceOf(const BookPlan& plan, const BookItem& item);
+
 struct ContentsLine {
   bool IsHeading = false;
-  std::string Title;
-  std::string Album;  // the album's title; empty for a heading
+  std::string Title;  // a text's title without its track number
+  std::string Album;  // SourceOf the text; empty for a heading
   int Page = 0;       // 1-based page of the book
 };
 
@@ -25,8 +29,8 @@ struct OutlineNode {
 };
 
 // The texts grouped by artist, then by album, as they follow each other in the plan: a
-// node for each run of texts of one artist and, inside it, of one album. Headings are not
-// bookmarks. A group's page is that of its first text.
+// node for each run of texts of one artist and, inside it, of one album; texts without their
+// track numbers. Headings are not bookmarks. A group's page is that of its first text.
 std::vector<OutlineNode> BuildOutline(const BookPlan& plan, const std::vector<int>& itemPages);
 
 }  // namespace zelvo::songbook

@@ -1,15 +1,17 @@
 #include "ui/print/book_drawer.h"
 
-#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <cmath>
+#include <QTextLayout>
+#include <algorithm>
 
 #include "core/library/catalogue/text_entries.h"
 #include "core/library/catalogue/track_text.h"
 #include "core/songbook/book_outline.h"
-#include "core/songbook/print_lines.h"
+#include "core/songbook/printed_title.h"
 #include "ui/print/page_flow.h"
+#include "ui/print/table_pages.h"
+#include "ui/print/text_wrap.h"
 #include "ui/text/qt_cp1251.h"
 
 namespace zelvo::print {
@@ -17,16 +19,11 @@ namespace {
 
 using songbook::BookKind;
 using songbook::ItemKind;
+using songbook::LineRole;
 
-constexpr int kContentsHeadingLines = 2;  // "Содержание" and the blank line under it
-constexpr double kTitleColumn = 0.55;      // shares of the width: title, then album
-constexpr double kAlbumColumn = 0.33;
+constexpr double kSourceColumn = 0.32;  // the share of the contents' width the albums take
 
-std::vector<songbook::PrintLine> ReadPrintLines(const TPAKFile& archive, const std::string& key,
-                                                const songbook::BookItem& item) {
-  const std::optional<Lines> lines = songbook::ReadItemLines(archive, item, key);
-  return songbook::PrintLines(ParseTrackText(lines.value_or(Lines{})), item.Title);
-}
+QString IndexCaption() { return QStringLiteral("Алфавитный указатель"); }
 
 }  // namespace
 
@@ -36,12 +33,7 @@ BookDrawer::BookDrawer(const TPAKFile& archive, std::string textKey, const songb
 
 bool BookDrawer::HasFrontMatter() const { return plan_.Kind != BookKind::Text; }
 
-int BookDrawer::ContentsPages(const QPagedPaintDevice& device) const {
-  const double fitting = PageFlow::BodyHeight(device, style_) / PageFlow::LineHeight(device, style_);
-  const int perPage = std::max(1, static_cast<int>(fitting));
-  const int lines = static_cast<int>(plan_.Items.size()) + kContentsHeadingLines;
-  return (lines + perPage - 1) / perPage;
-}
+bool BookDrawer::HasIndex() const { return plan_.TextCount() > 1; }
 
 void BookDrawer::Step() {
   ++done_;
@@ -49,23 +41,58 @@ void BookDrawer::Step() {
   if (progress_ && !progress_(done_, total)) throw BookCancelled();
 }
 
+std::vector<songbook::PrintLine> BookDrawer::ReadPrintLines(const songbook::BookItem& item) const {
+  const std::optional<Lines> stored = songbook::ReadItemLines(archive_, item, textKey_);
+  std::vector<songbook::PrintLine> lines =
+      songbook::PrintLines(ParseTrackText(stored.value_or(Lines{})), songbook::PrintedTitle(item.Title));
+  // Texts of many artists name theirs under the title.
+  if (plan_.Kind == BookKind::Search)
+    lines.insert(lines.begin() + 1, {LineRole::Info, songbook::SourceOf(plan_, item), false});
+  return lines;
+}
+
 std::vector<int> BookDrawer::Flow(QPagedPaintDevice& device, QPainter* painter, int firstPage) {
-  PageFlow flow(device, painter, style_, firstPage);
+  PageFlow flow(device, painter, style_, firstPage, HasFrontMatter());
   std::vector<int> pages;
   pages.reserve(plan_.Items.size());
+  indexed_.clear();
+  size_t headingsWaiting = 0;
   for (const songbook::BookItem& item : plan_.Items) {
-    if (item.Kind == ItemKind::Heading) pages.push_back(flow.AddHeading(FromCp1251(item.Title)));
-    else pages.push_back(flow.AddText(ReadPrintLines(archive_, textKey_, item)));
+    if (item.Kind == ItemKind::Heading) {
+      flow.AddHeading(FromCp1251(item.Title));
+      pages.push_back(0);
+      ++headingsWaiting;
+    } else {
+      flow.SetRunningHead(FromCp1251(item.Artist) + QStringLiteral(" — ") + FromCp1251(item.AlbumTitle));
+      const std::vector<songbook::PrintLine> lines = ReadPrintLines(item);
+      const int page = flow.AddText(lines);
+      // A heading stands on the page of the text it heads.
+      std::fill(pages.end() - static_cast<std::ptrdiff_t>(headingsWaiting), pages.end(), page);
+      headingsWaiting = 0;
+      pages.push_back(page);
+      const auto firstLine = std::find_if(lines.begin(), lines.end(),
+                                          [](const songbook::PrintLine& line) { return songbook::IsBodyLine(line.Role); });
+      if (HasIndex()) indexed_.push_back({lines.front().Text, firstLine == lines.end() ? std::string() : firstLine->Text, page});
+    }
     Step();
   }
-  pageCount_ = firstPage - 1 + flow.Finish();
+  lastTextPage_ = firstPage - 1 + flow.Finish();
+  std::fill(pages.end() - static_cast<std::ptrdiff_t>(headingsWaiting), pages.end(), std::max(firstPage, lastTextPage_));
   return pages;
 }
 
 std::vector<int> BookDrawer::Measure(QPagedPaintDevice& device) {
   done_ = 0;
-  const int firstPage = HasFrontMatter() ? 2 + ContentsPages(device) : 1;
-  return Flow(device, nullptr, firstPage);
+  indexPage_ = 0;
+  contentsPages_ = HasFrontMatter() ? Contents(device, nullptr, std::vector<int>(plan_.Items.size())) : 0;
+  const int firstPage = HasFrontMatter() ? 2 + contentsPages_ : 1;
+  std::vector<int> pages = Flow(device, nullptr, firstPage);
+  pageCount_ = lastTextPage_;
+  if (HasIndex()) {
+    indexPage_ = lastTextPage_ + 1;
+    pageCount_ += Index(device, nullptr);
+  }
+  return pages;
 }
 
 std::optional<std::vector<int>> BookDrawer::MeasureAndDraw(QPagedPaintDevice& device) {
@@ -83,63 +110,45 @@ void BookDrawer::Draw(QPagedPaintDevice& device, QPainter& painter, const std::v
   if (HasFrontMatter()) {
     DrawTitlePage(device, painter);
     device.newPage();
-    DrawContents(device, painter, itemPages);
+    Contents(device, &painter, itemPages);
     device.newPage();
-    firstPage = 2 + ContentsPages(device);
+    firstPage = 2 + contentsPages_;
   }
   Flow(device, &painter, firstPage);
+  if (HasIndex()) {
+    device.newPage();
+    Index(device, &painter);
+  }
 }
 
 void BookDrawer::DrawTitlePage(QPagedPaintDevice& device, QPainter& painter) const {
   const double width = device.width();
   double y = device.height() / 3.0;
-  painter.setPen(style_.Name);
-  const auto drawCentred = [&](const QString& text, const QFont& font) {
-    painter.setFont(font);
-    const QRectF box = painter.boundingRect(QRectF(0, y, width, device.height() - y),
-                                            Qt::AlignHCenter | Qt::TextWordWrap, text);
-    painter.drawText(box, Qt::AlignHCenter | Qt::TextWordWrap, text);
-    y = box.bottom() + PageFlow::LineHeight(device, style_);
+  const auto drawCentred = [&](const QString& text, const QFont& font, const QColor& colour) {
+    const auto layout = WrapText(text, font, &device, width, Qt::AlignHCenter);
+    painter.setPen(colour);
+    layout->draw(&painter, QPointF(0, y));
+    y += HeightOf(*layout) + PageFlow::LineHeight(device, style_);
   };
-  drawCentred(FromCp1251(plan_.Heading), PageFlow::BookFont(style_, 12, true));
-  painter.setPen(style_.Info);
-  if (!plan_.Subheading.empty()) drawCentred(FromCp1251(plan_.Subheading), PageFlow::BookFont(style_, 4, false, true));
-  painter.setPen(style_.Text);
-  drawCentred(QStringLiteral("Текстов: %1").arg(plan_.TextCount()), PageFlow::BookFont(style_));
+  drawCentred(FromCp1251(plan_.Heading), PageFlow::BookFont(style_, 12, true), style_.Name);
+  if (!plan_.Subheading.empty())
+    drawCentred(FromCp1251(plan_.Subheading), PageFlow::BookFont(style_, 4, false, true), style_.Info);
+  drawCentred(QStringLiteral("Текстов: %1").arg(plan_.TextCount()), PageFlow::BookFont(style_), style_.Text);
 }
 
-void BookDrawer::DrawContents(QPagedPaintDevice& device, QPainter& painter,
-                              const std::vector<int>& itemPages) const {
-  const std::vector<songbook::ContentsLine> lines = songbook::BuildContents(plan_, itemPages);
-  const double lineHeight = PageFlow::LineHeight(device, style_);
-  const double bottom = PageFlow::BodyHeight(device, style_);
-  const double width = device.width();
-  const QFont plain = PageFlow::BookFont(style_);
-  const QFont bold = PageFlow::BookFont(style_, 0, true);
-  int page = 2;
-  painter.setFont(bold);
-  painter.setPen(style_.Name);
-  painter.drawText(QRectF(0, 0, width, lineHeight), Qt::AlignLeft, QStringLiteral("Содержание"));
-  double y = kContentsHeadingLines * lineHeight;
-  for (const songbook::ContentsLine& line : lines) {
-    if (y + lineHeight > bottom) {
-      PageFlow::DrawFooter(painter, device, style_, page++);
-      device.newPage();
-      y = 0;
-    }
-    painter.setFont(line.IsHeading ? bold : plain);
-    const QFontMetricsF metrics(painter.font(), &device);
-    painter.setPen(line.IsHeading ? style_.Name : style_.Text);
-    const QString title = metrics.elidedText(FromCp1251(line.Title), Qt::ElideRight, width * kTitleColumn);
-    painter.drawText(QPointF(0, y + metrics.ascent()), title);
-    painter.setPen(style_.Info);
-    const QString album = metrics.elidedText(FromCp1251(line.Album), Qt::ElideRight, width * kAlbumColumn);
-    painter.drawText(QPointF(width * (kTitleColumn + 0.02), y + metrics.ascent()), album);
-    painter.setPen(style_.Text);
-    painter.drawText(QRectF(0, y, width, lineHeight), Qt::AlignRight, QString::number(line.Page));
-    y += lineHeight;
-  }
-  PageFlow::DrawFooter(painter, device, style_, page);
+int BookDrawer::Contents(QPagedPaintDevice& device, QPainter* painter, const std::vector<int>& itemPages) const {
+  TablePages table(device, painter, style_, 2, QStringLiteral("Содержание"), kSourceColumn);
+  for (const songbook::ContentsLine& line : songbook::BuildContents(plan_, itemPages))
+    table.Add({FromCp1251(line.Title), FromCp1251(line.Album), line.Page, line.IsHeading, false});
+  if (HasIndex()) table.Add({IndexCaption(), {}, indexPage_, true, false});
+  return table.Finish();
+}
+
+int BookDrawer::Index(QPagedPaintDevice& device, QPainter* painter) const {
+  TablePages table(device, painter, style_, indexPage_, IndexCaption(), 0);
+  for (const songbook::IndexEntry& entry : songbook::BuildIndex(indexed_))
+    table.Add({FromCp1251(entry.Text), {}, entry.Page, false, entry.IsFirstLine});
+  return table.Finish();
 }
 
 }  // namespace zelvo::print

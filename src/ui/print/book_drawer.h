@@ -1,8 +1,9 @@
 #pragma once
 // Draws a songbook on a paged device (a PDF writer or a printer): the title page, the
-// contents and the texts. A measuring pass first finds the page of every item without
-// drawing, so the contents can name the pages the drawing pass then puts the texts on.
-// Texts are read from the archive one at a time: memory does not grow with the book.
+// contents, the texts under running heads and the alphabetical index. A measuring pass
+// first finds the page of every item without drawing, so the contents can name the pages
+// the drawing pass then puts the texts on. Texts are read from the archive one at a time:
+// of a text, only its title and first line are kept (for the index).
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -10,7 +11,9 @@
 #include <vector>
 
 #include "core/library/archive/pak_file.h"
+#include "core/songbook/book_index.h"
 #include "core/songbook/book_plan.h"
+#include "core/songbook/print_lines.h"
 #include "ui/print/book_style.h"
 
 class QPagedPaintDevice;
@@ -38,6 +41,8 @@ class BookDrawer {
   std::optional<std::vector<int>> MeasureAndDraw(QPagedPaintDevice& device);
   // The number of pages of the book, known once it is measured.
   int PageCount() const { return pageCount_; }
+  // The first page of the alphabetical index; 0 for a book without one (of one text).
+  int IndexPage() const { return indexPage_; }
 
  private:
   // The page of every item of the plan on this device.
@@ -45,9 +50,12 @@ class BookDrawer {
   // Draws the book with `painter` active on `device`, the contents naming `itemPages`.
   void Draw(QPagedPaintDevice& device, QPainter& painter, const std::vector<int>& itemPages);
   bool HasFrontMatter() const;
-  int ContentsPages(const QPagedPaintDevice& device) const;
+  bool HasIndex() const;
+  // The contents' pages; drawn when `painter` is given.
+  int Contents(QPagedPaintDevice& device, QPainter* painter, const std::vector<int>& itemPages) const;
+  int Index(QPagedPaintDevice& device, QPainter* painter) const;
   void DrawTitlePage(QPagedPaintDevice& device, QPainter& painter) const;
-  void DrawContents(QPagedPaintDevice& device, QPainter& painter, const std::vector<int>& itemPages) const;
+  std::vector<songbook::PrintLine> ReadPrintLines(const songbook::BookItem& item) const;
   std::vector<int> Flow(QPagedPaintDevice& device, QPainter* painter, int firstPage);
   void Step();
 
@@ -58,6 +66,10 @@ class BookDrawer {
   BookProgress progress_;
   int done_ = 0;
   int pageCount_ = 0;
+  int contentsPages_ = 0;
+  int lastTextPage_ = 0;
+  int indexPage_ = 0;
+  std::vector<songbook::IndexedText> indexed_;
 };
 
 }  // namespace zelvo::print

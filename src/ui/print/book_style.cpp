@@ -7,9 +7,6 @@
 namespace zelvo::print {
 namespace {
 
-constexpr double kSmallestSize = 6;
-constexpr double kLargestSize = 48;
-
 QColor ColourOf(TColor colour, bool blackOnWhite) {
   if (blackOnWhite) return Qt::black;
   return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
@@ -36,10 +33,12 @@ QPageSize PageSizeOf(Paper paper) {
   return QPageSize(QPageSize::A4);
 }
 
+double DefaultFontSize(Paper paper) { return paper == Paper::A5 ? 10 : 11; }
+
 BookStyle StyleFromFont(const FontTP& font, bool blackOnWhite) {
   BookStyle style;
   style.FontFamily = FromCp1251(font.FontName.empty() ? font.DefFontName : font.FontName);
-  style.FontSize = std::clamp(static_cast<double>(font.FontSize), kSmallestSize, kLargestSize);
+  style.FontSize = std::clamp(static_cast<double>(font.FontSize), kSmallestFontSize, kLargestFontSize);
   style.Name = ColourOf(font.ColorName, blackOnWhite);
   style.Info = ColourOf(font.ColorInfo, blackOnWhite);
   style.Text = ColourOf(font.ColorText, blackOnWhite);

@@ -17,6 +17,12 @@ enum class Paper { A4, Letter, A5 };
 std::optional<Paper> PaperFromName(std::string_view name);
 QPageSize PageSizeOf(Paper paper);
 
+// The body size a printed page reads well in: 11 points on A4 and Letter, 10 on A5.
+double DefaultFontSize(Paper paper);
+// The body sizes a book may be set in, in points.
+inline constexpr double kSmallestFontSize = 6;
+inline constexpr double kLargestFontSize = 48;
+
 struct BookStyle {
   QString FontFamily;
   double FontSize = 10;  // points
@@ -25,7 +31,8 @@ struct BookStyle {
 };
 
 // The user's font and colours; all black when `blackOnWhite`. A font size beyond what fits
-// a page is brought into 6 to 48 points, so a stored size cannot make a page per letter.
+// a page is brought into kSmallestFontSize to kLargestFontSize, so a stored size cannot make
+// a page per letter.
 BookStyle StyleFromFont(const FontTP& font, bool blackOnWhite);
 
 }  // namespace zelvo::print

@@ -6,30 +6,44 @@
 #include <QTextLayout>
 #include <algorithm>
 
+#include "ui/print/text_wrap.h"
 #include "ui/text/qt_cp1251.h"
 
 namespace zelvo::print {
 namespace {
 
+using songbook::IsBodyLine;
 using songbook::LineRole;
 using songbook::PrintLine;
 
-// Body lines kept on one page with the title and the information above them.
-constexpr int kLinesKeptWithTitle = 2;
+constexpr double kTitleGrowth = 4;    // points a title has over the body
+constexpr double kHeadingGrowth = 6;  // and a section heading
+constexpr double kHeadShrink = -2;    // the running head is smaller than the body
+
+// The end of the run of body lines that begins at `begin`.
+size_t StanzaEnd(const std::vector<PrintLine>& lines, size_t begin) {
+  while (begin < lines.size() && IsBodyLine(lines[begin].Role)) ++begin;
+  return begin;
+}
+
+QFont RunningHeadFont(const BookStyle& style) { return PageFlow::BookFont(style, kHeadShrink, false, true); }
 
 }  // namespace
 
 struct PageFlow::Block {
   LineRole Role = LineRole::Verse;
-  bool EndsStanza = false;
   std::unique_ptr<QTextLayout> Layout;  // none for a gap
   double Height = 0;
+  double Left = 0;
 };
 
-PageFlow::PageFlow(QPagedPaintDevice& device, QPainter* painter, const BookStyle& style, int pageNumber)
+PageFlow::PageFlow(QPagedPaintDevice& device, QPainter* painter, const BookStyle& style, int pageNumber,
+                   bool runningHeads)
     : device_(device), painter_(painter), style_(style), page_(pageNumber), firstPage_(pageNumber) {
   width_ = device.width();
-  bodyHeight_ = BodyHeight(device, style);
+  // The head's line and a body line of space under it.
+  if (runningHeads) top_ = QFontMetricsF(RunningHeadFont(style), &device).height() + LineHeight(device, style);
+  bodyHeight_ = BodyHeight(device, style) - top_;
 }
 
 PageFlow::~PageFlow() = default;
@@ -41,6 +55,8 @@ QFont PageFlow::BookFont(const BookStyle& style, double delta, bool bold, bool i
   font.setItalic(italic);
   return font;
 }
+
+QFont PageFlow::TitleFont(const BookStyle& style) { return BookFont(style, kTitleGrowth, true); }
 
 double PageFlow::BodyHeight(const QPagedPaintDevice& device, const BookStyle& style) {
   const QFontMetricsF footer(BookFont(style, -1), &device);
@@ -62,50 +78,54 @@ void PageFlow::DrawFooter(QPainter& painter, const QPagedPaintDevice& device, co
   painter.restore();
 }
 
-std::unique_ptr<QTextLayout> PageFlow::Wrap(const QString& text, const QFont& font) const {
-  auto layout = std::make_unique<QTextLayout>(text, font, &device_);
-  QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout->setTextOption(option);
-  layout->beginLayout();
-  double y = 0;
-  for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-    line.setLineWidth(width_);
-    line.setPosition(QPointF(0, y));
-    y += line.height();
+void PageFlow::SetRunningHead(const QString& head) { runningHead_ = head; }
+
+PageFlow::Block PageFlow::MakeBlock(const PrintLine& line, double left) const {
+  Block block{line.Role, nullptr, LineHeight(device_, style_), 0};
+  if (line.Role == LineRole::Gap) return block;
+  const QString text = FromCp1251(line.Text);
+  if (line.Role == LineRole::Title) {
+    block.Layout = WrapText(text, TitleFont(style_), &device_, width_, Qt::AlignHCenter);
+  } else {
+    const bool info = line.Role == LineRole::Info;
+    const QFont font = BookFont(style_, info ? -1 : 0, false, info || line.Role == LineRole::Refrain);
+    block.Layout = WrapText(text, font, &device_, width_ - left);
+    block.Left = left;
   }
-  layout->endLayout();
-  return layout;
+  block.Height = print::HeightOf(*block.Layout);
+  return block;
 }
 
-std::vector<PageFlow::Block> PageFlow::LayOut(const std::vector<PrintLine>& lines) const {
-  const double gap = LineHeight(device_, style_);
-  std::vector<Block> blocks;
-  blocks.reserve(lines.size());
+PageFlow::Block PageFlow::MakeHeading(const QString& heading) const {
+  Block block{LineRole::Title, WrapText(heading, BookFont(style_, kHeadingGrowth, true), &device_, width_, Qt::AlignHCenter), 0, 0};
+  block.Height = print::HeightOf(*block.Layout);
+  return block;
+}
+
+double PageFlow::ColumnLeft(const std::vector<PrintLine>& lines) const {
+  const QFontMetricsF verse(BookFont(style_), &device_);
+  const QFontMetricsF refrain(BookFont(style_, 0, false, true), &device_);
+  const QFontMetricsF info(BookFont(style_, -1, false, true), &device_);
+  double widest = 0;
   for (const PrintLine& line : lines) {
-    Block block{line.Role, line.EndsStanza, nullptr, gap};
-    if (line.Role != LineRole::Gap) {
-      const bool title = line.Role == LineRole::Title;
-      const bool italic = line.Role == LineRole::Info || line.Role == LineRole::Refrain;
-      block.Layout = Wrap(FromCp1251(line.Text), BookFont(style_, line.Role == LineRole::Info ? -1 : 0, title, italic));
-      // The sum of the lines' heights, as Place advances: the bounding rectangle may differ
-      // from it by a fraction, and the keep rules must compare what Place will use.
-      block.Height = 0;
-      for (int i = 0; i < block.Layout->lineCount(); ++i) block.Height += block.Layout->lineAt(i).height();
-    }
-    blocks.push_back(std::move(block));
+    if (line.Role == LineRole::Title || line.Role == LineRole::Gap) continue;
+    const QFontMetricsF& metrics = line.Role == LineRole::Verse ? verse : line.Role == LineRole::Refrain ? refrain : info;
+    widest = std::max(widest, metrics.horizontalAdvance(FromCp1251(line.Text)));
+    if (widest >= width_) return 0;
   }
-  return blocks;
+  return (width_ - widest) / 2;
 }
 
-double PageFlow::KeptHeight(const std::vector<Block>& blocks) const {
+double PageFlow::HeightOf(const std::vector<PrintLine>& lines, size_t begin, size_t end, double left,
+                          double limit) const {
   double height = 0;
-  int bodyLines = 0;
-  for (const Block& block : blocks) {
-    if (bodyLines == kLinesKeptWithTitle) break;
-    height += block.Height;
-    bodyLines += songbook::IsBodyLine(block.Role);
-  }
+  for (size_t i = begin; i < end && height <= limit; ++i) height += MakeBlock(lines[i], left).Height;
+  return height;
+}
+
+double PageFlow::HeadingsHeight() const {
+  double height = 0;
+  for (const QString& heading : headings_) height += MakeHeading(heading).Height + LineHeight(device_, style_);
   return height;
 }
 
@@ -117,58 +137,129 @@ void PageFlow::BreakPage() {
   }
   ++page_;
   y_ = 0;
-  headingAbove_ = false;
+  pageBegun_ = false;
 }
 
-void PageFlow::Place(const Block& block) {
+void PageFlow::BeginPage() {
+  if (pageBegun_) return;
+  pageBegun_ = true;
+  if (!painter_ || top_ <= 0 || runningHead_.isEmpty()) return;
+  const QFont font = RunningHeadFont(style_);
+  const QFontMetricsF metrics(font, &device_);
+  painter_->save();
+  painter_->setFont(font);
+  painter_->setPen(style_.Info);
+  painter_->drawText(QRectF(0, 0, width_, metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
+                     metrics.elidedText(runningHead_, Qt::ElideMiddle, width_));
+  painter_->restore();
+}
+
+int PageFlow::Place(const Block& block) {
   if (!block.Layout) {
     if (!PageEmpty()) y_ += block.Height;  // a gap never opens a page
-    return;
+    return page_;
   }
   const QColor colours[] = {style_.Name, style_.Info, style_.Text, style_.Refrain, style_.Text};
+  int firstPage = 0;
   for (int i = 0; i < block.Layout->lineCount(); ++i) {
     const QTextLine line = block.Layout->lineAt(i);
+    // Only what is taller than a whole page gets here without room: it is broken by lines.
     if (line.height() > Remaining()) BreakPage();
+    BeginPage();
+    if (firstPage == 0) firstPage = page_;
     if (painter_) {
       painter_->setPen(colours[static_cast<int>(block.Role)]);
-      line.draw(painter_, QPointF(0, y_ - line.y()));
+      line.draw(painter_, QPointF(block.Left, top_ + y_ - line.y()));
     }
     y_ += line.height();
   }
+  return firstPage == 0 ? page_ : firstPage;
 }
 
-int PageFlow::AddHeading(const QString& heading) {
-  const Block block{LineRole::Title, false, Wrap(heading, BookFont(style_, 2, true)), 0};
-  const double lineHeight = LineHeight(device_, style_);
-  const double height = block.Layout->boundingRect().height() + lineHeight;
-  if (style_.EachTextOnNewPage || height + kLinesKeptWithTitle * 2 * lineHeight > Remaining()) BreakPage();
-  else if (!PageEmpty()) y_ += lineHeight;
-  Place(block);
-  y_ += lineHeight;
-  headingAbove_ = true;
-  return page_;
+void PageFlow::AddHeading(const QString& heading) { headings_.push_back(heading); }
+
+void PageFlow::PlaceStanza(const std::vector<PrintLine>& lines, size_t begin, size_t end, double left,
+                           bool keepWhole) {
+  if (keepWhole || end - begin < 2) {
+    std::vector<Block> blocks;
+    double height = 0;
+    for (size_t i = begin; i < end; ++i) {
+      blocks.push_back(MakeBlock(lines[i], left));
+      height += blocks.back().Height;
+    }
+    if (height > Remaining()) BreakPage();
+    for (const Block& block : blocks) Place(block);
+    return;
+  }
+  // A long stanza, one line ahead: its first two lines and its last two stay together, so
+  // a split leaves at least two lines on each side.
+  Block current = MakeBlock(lines[begin], left);
+  Block next = MakeBlock(lines[begin + 1], left);
+  if (current.Height + next.Height > Remaining()) BreakPage();
+  int onPage = 0;
+  for (size_t i = begin; i < end; ++i) {
+    const bool lastTwo = i + 2 == end;
+    if (current.Height > Remaining() ||
+        (lastTwo && onPage >= kLinesOnEachSide && current.Height + next.Height > Remaining())) {
+      BreakPage();
+      onPage = 0;
+    }
+    const int pageBefore = page_;
+    Place(current);
+    onPage = page_ == pageBefore ? onPage + 1 : 1;
+    if (i + 1 < end) {
+      current = std::move(next);
+      if (i + 2 < end) next = MakeBlock(lines[i + 2], left);
+    }
+  }
 }
 
 int PageFlow::AddText(const std::vector<PrintLine>& lines) {
-  const std::vector<Block> blocks = LayOut(lines);
-  if (!headingAbove_) {
-    if (style_.EachTextOnNewPage || KeptHeight(blocks) > Remaining()) BreakPage();
-    else if (!PageEmpty()) y_ += blocks.front().Height;
+  const double left = ColumnLeft(lines);
+  const double lineHeight = LineHeight(device_, style_);
+  size_t bodyBegin = 0;
+  while (bodyBegin < lines.size() && !IsBodyLine(lines[bodyBegin].Role)) ++bodyBegin;
+  const size_t firstStanzaEnd = StanzaEnd(lines, bodyBegin);
+  const double headings = HeadingsHeight();
+  // A title too tall to share a page with its whole first stanza keeps two lines of it.
+  const bool firstStanzaWhole = firstStanzaEnd - bodyBegin <= static_cast<size_t>(kWholeStanza) &&
+                                headings + HeightOf(lines, 0, firstStanzaEnd, left, bodyHeight_) <= bodyHeight_;
+  const size_t keptEnd = firstStanzaWhole ? firstStanzaEnd : std::min(firstStanzaEnd, bodyBegin + kLinesOnEachSide);
+  if (style_.EachTextOnNewPage) {
+    BreakPage();
+  } else {
+    // What must go on this page: the whole text when it fits on one, else its title with
+    // the first stanza (or the first lines of a long one).
+    const double whole = headings + HeightOf(lines, 0, lines.size(), left, bodyHeight_);
+    const double needed = whole <= bodyHeight_ ? whole : headings + HeightOf(lines, 0, keptEnd, left, bodyHeight_);
+    if (lineHeight + needed > Remaining()) BreakPage();
+    else if (!PageEmpty()) y_ += lineHeight;
   }
-  headingAbove_ = false;
-  const int titlePage = page_;
-  for (size_t i = 0; i < blocks.size(); ++i) {
-    const Block& block = blocks[i];
-    const bool beforeLastOfStanza = songbook::IsBodyLine(block.Role) && !block.EndsStanza && i + 1 < blocks.size() &&
-                                    blocks[i + 1].EndsStanza;
-    if (beforeLastOfStanza && block.Height <= Remaining() && block.Height + blocks[i + 1].Height > Remaining())
-      BreakPage();
-    Place(block);
+  for (const QString& heading : headings_) {
+    Place(MakeHeading(heading));
+    y_ += lineHeight;
+  }
+  headings_.clear();
+  int titlePage = page_;
+  for (size_t i = 0; i < bodyBegin; ++i) {
+    const int page = Place(MakeBlock(lines[i], left));
+    if (i == 0) titlePage = page;
+  }
+  for (size_t i = bodyBegin; i < lines.size();) {
+    if (!IsBodyLine(lines[i].Role)) {
+      Place(MakeBlock(lines[i++], left));
+      continue;
+    }
+    const size_t end = StanzaEnd(lines, i);
+    PlaceStanza(lines, i, end, left, i == bodyBegin ? firstStanzaWhole : end - i <= static_cast<size_t>(kWholeStanza));
+    i = end;
   }
   return titlePage;
 }
 
 int PageFlow::Finish() {
+  for (const QString& heading : headings_) Place(MakeHeading(heading));
+  headings_.clear();
   if (painter_ && !PageEmpty()) DrawFooter(*painter_, device_, style_, page_);
   return PageEmpty() ? page_ - firstPage_ : page_ - firstPage_ + 1;
 }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "core/io/output_target.h"
@@ -15,6 +16,7 @@
 #include "platform/system/shell_open.h"
 #include "ui/pages/save/file_dialog.h"
 #include "ui/pages/save/save_dialogs.h"
+#include "ui/print/book_style.h"
 #include "ui/print/songbook_job.h"
 #include "ui/text/qt_cp1251.h"
 
@@ -27,6 +29,10 @@ QString BookCaption(const songbook::BookPlan& plan) {
   const QString heading = FromCp1251(plan.Heading);
   if (plan.Kind == songbook::BookKind::Text) return QStringLiteral("Текст: %1").arg(heading);
   return QStringLiteral("Песенник: %1 (текстов: %2)").arg(heading).arg(plan.TextCount());
+}
+
+print::Paper PaperOf(const QString& name) {
+  return print::PaperFromName(name.toStdString()).value_or(print::Paper::A4);
 }
 
 }  // namespace
@@ -49,6 +55,11 @@ void TSongbookForm::CreateControls() {
   PaperBox = new QComboBox(this);
   PaperBox->addItems({QStringLiteral("A4"), QStringLiteral("Letter"), QStringLiteral("A5")});
   PaperBox->setAccessibleName(QStringLiteral("Формат бумаги"));
+  FontSizeBox = new QSpinBox(this);
+  FontSizeBox->setRange(static_cast<int>(print::kSmallestFontSize), static_cast<int>(print::kLargestFontSize));
+  FontSizeBox->setSuffix(QStringLiteral(" пт"));
+  FontSizeBox->setAccessibleName(QStringLiteral("Размер шрифта"));
+  FontSizeBox->setValue(static_cast<int>(print::DefaultFontSize(print::Paper::A4)));
   NewPageCheck = new QCheckBox(QStringLiteral("Каждый текст с новой страницы"), this);
   NewPageCheck->setChecked(true);
   NewPageCheck->setAccessibleName(NewPageCheck->text());
@@ -75,6 +86,7 @@ void TSongbookForm::CreateControls() {
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Формат бумаги:"), PaperBox);
+  form->addRow(QStringLiteral("Размер шрифта:"), FontSizeBox);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(OpenBt);
   buttons->addWidget(OpenFolderBt);
@@ -89,13 +101,18 @@ void TSongbookForm::CreateControls() {
   layout->addWidget(ProgressBar);
   layout->addWidget(StatusLabel);
   layout->addLayout(buttons);
-  setTabOrder(PaperBox, NewPageCheck);
+  setTabOrder(PaperBox, FontSizeBox);
+  setTabOrder(FontSizeBox, NewPageCheck);
   setTabOrder(NewPageCheck, BlackCheck);
   setTabOrder(BlackCheck, SaveBt);
   setTabOrder(SaveBt, CancelBt);
   setTabOrder(CancelBt, OpenBt);
   setTabOrder(OpenBt, OpenFolderBt);
 
+  // Each paper proposes the size it reads well in; the user may change it after.
+  connect(PaperBox, &QComboBox::currentTextChanged, this, [this](const QString& paper) {
+    FontSizeBox->setValue(static_cast<int>(print::DefaultFontSize(PaperOf(paper))));
+  });
   connect(SaveBt, &QPushButton::clicked, this, [this] { SaveBtClick(); });
   connect(CancelBt, &QPushButton::clicked, this, [this] { CancelBtClick(); });
   connect(OpenBt, &QPushButton::clicked, this, [this] { OpenBtClick(); });
@@ -122,8 +139,9 @@ void TSongbookForm::SaveBtClick() {
   book.TextKey = state_.TextKey;
   book.Plan = plan_;
   book.Style = print::StyleFromFont(state_.FontInfo, BlackCheck->isChecked());
+  book.Style.FontSize = FontSizeBox->value();
   book.Style.EachTextOnNewPage = NewPageCheck->isChecked();
-  book.PaperSize = print::PaperFromName(PaperBox->currentText().toStdString()).value_or(print::Paper::A4);
+  book.PaperSize = PaperOf(PaperBox->currentText());
   target_ = std::filesystem::absolute(target);
   written_ = false;
   job_ = std::make_unique<print::SongbookJob>(std::move(book), target_);
@@ -194,6 +212,7 @@ void TSongbookForm::Poll() {
 
 void TSongbookForm::SetRunning(bool running) {
   PaperBox->setEnabled(!running);
+  FontSizeBox->setEnabled(!running);
   NewPageCheck->setEnabled(!running && plan_.Kind != songbook::BookKind::Text);
   BlackCheck->setEnabled(!running);
   SaveBt->setEnabled(!running);

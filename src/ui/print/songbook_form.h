@@ -1,10 +1,11 @@
 #pragma once
 // The window "Песенник" that writes a PDF file: of the text in view, or a songbook of the
-// album, the artist or the search results. It offers the paper, the choice of a page of its
-// own for every text and black on white, asks for the file, then writes it on a thread of
-// its own with a progress bar; "Отмена" stops it and leaves no file. A file that may not
-// be written (the library itself, a device, a folder) is refused when it is chosen. Once
-// written, the window says where, and "Открыть" and "Открыть папку" show it.
+// album, the artist or the search results. It offers the paper, the body's font size (each
+// paper proposes the size it reads well in), the choice of a page of its own for every text
+// and black on white, asks for the file, then writes it on a thread of its own with a
+// progress bar; "Отмена" stops it and leaves no file. A file that may not be written (the
+// library itself, a device, a folder) is refused when it is chosen. Once written, the
+// window says where, and "Открыть" and "Открыть папку" show it.
 #include <QDialog>
 #include <QTimer>
 #include <filesystem>
@@ -19,6 +20,7 @@ class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QSpinBox;
 
 namespace zelvo {
 
@@ -37,6 +39,7 @@ class TSongbookForm : public QDialog {
 
   QLabel* BookLabel = nullptr;
   QComboBox* PaperBox = nullptr;
+  QSpinBox* FontSizeBox = nullptr;  // the body's size in points
   QCheckBox* NewPageCheck = nullptr;
   QCheckBox* BlackCheck = nullptr;
   QProgressBar* ProgressBar = nullptr;

@@ -10,6 +10,7 @@
 #include "core/io/atomic_file.h"
 #include "core/library/archive/file_io.h"
 #include "core/songbook/book_outline.h"
+#include "core/songbook/printed_title.h"
 #include "ui/print/descriptor_device.h"
 #include "ui/print/pdf_outline.h"
 #include "ui/text/qt_cp1251.h"
@@ -31,13 +32,15 @@ void SetUpWriter(QPdfWriter& writer, const SongbookRequest& request) {
   writer.setPageSize(PageSizeOf(request.PaperSize));
   writer.setPageMargins(QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
                         QPageLayout::Millimeter);
-  writer.setTitle(FromCp1251(request.Plan.Heading));
+  const songbook::BookPlan& plan = request.Plan;
+  writer.setTitle(FromCp1251(plan.Kind == songbook::BookKind::Text ? songbook::PrintedTitle(plan.Heading) : plan.Heading));
   writer.setCreator(QString::fromUtf8(kApplicationTitleUtf8.data(), static_cast<qsizetype>(kApplicationTitleUtf8.size())));
 }
 
 struct DrawnBook {
   std::vector<int> ItemPages;
   int Pages = 0;
+  int IndexPage = 0;
 };
 
 // Draws the pages into the open file `pdf`, every write checked.
@@ -54,7 +57,7 @@ DrawnBook DrawPages(const SongbookRequest& request, QFileDevice& pdf, const Book
     throw FileWriteError("Cannot write a temporary file \"" + pdf.fileName().toStdString() + "\": " + std::strerror(error),
                          error);
   if (!itemPages) throw std::runtime_error("cannot write the PDF pages");
-  return {std::move(*itemPages), drawer.PageCount()};
+  return {std::move(*itemPages), drawer.PageCount(), drawer.IndexPage()};
 }
 
 // Qt's pages go to a file of their own first: the outline is added while copying it.
@@ -64,14 +67,17 @@ int WriteBook(const SongbookRequest& request, int descriptor, const std::filesys
   QTemporaryFile drawn(QDir::tempPath() + QStringLiteral("/zelvo-songbook-XXXXXX.pdf"));
   if (!drawn.open()) throw std::runtime_error("cannot make a temporary file: " + drawn.errorString().toStdString());
   const DrawnBook book = DrawPages(request, drawn, progress);
-  WritePdfWithOutline(drawn.fileName().toStdString(), descriptor, name, BookmarksOf(request.Plan, book.ItemPages));
+  WritePdfWithOutline(drawn.fileName().toStdString(), descriptor, name,
+                      BookmarksOf(request.Plan, book.ItemPages, book.IndexPage));
   return book.Pages;
 }
 
 }  // namespace
 
-std::vector<Bookmark> BookmarksOf(const songbook::BookPlan& plan, const std::vector<int>& itemPages) {
-  return ToBookmarks(songbook::BuildOutline(plan, itemPages));
+std::vector<Bookmark> BookmarksOf(const songbook::BookPlan& plan, const std::vector<int>& itemPages, int indexPage) {
+  std::vector<Bookmark> marks = ToBookmarks(songbook::BuildOutline(plan, itemPages));
+  if (indexPage > 0) marks.push_back({"Алфавитный указатель", indexPage, {}});
+  return marks;
 }
 
 int WriteSongbookPdf(const SongbookRequest& request, const std::filesystem::path& target,

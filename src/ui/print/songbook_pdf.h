@@ -1,8 +1,8 @@
 #pragma once
 // A songbook, or one text, written as a PDF file: pages drawn by Qt's PDF writer (fonts
-// embedded, text searchable), bookmarks added with qpdf, the file written beside the target
-// and renamed over it, so a cancelled or failed book leaves no file behind and the file it
-// would have replaced as it was. Every write of both writers is checked.
+// embedded, text searchable), bookmarks appended to Qt's file as an update, the file
+// written beside the target and renamed over it, so a cancelled or failed book leaves no
+// file behind and the file it would have replaced as it was. Every write is checked.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,7 +39,8 @@ int WriteSongbookPdfTo(const SongbookRequest& request, int descriptor, const std
 // The file of the open library, which a book must never replace.
 FileId LibraryFileId(const TPAKFile& archive);
 
-// The book's bookmarks: artist, album, text, titles in UTF-8.
-std::vector<Bookmark> BookmarksOf(const songbook::BookPlan& plan, const std::vector<int>& itemPages);
+// The book's bookmarks: artist, album, text, titles in UTF-8, then the alphabetical index
+// when `indexPage` is not 0.
+std::vector<Bookmark> BookmarksOf(const songbook::BookPlan& plan, const std::vector<int>& itemPages, int indexPage);
 
 }  // namespace zelvo::print

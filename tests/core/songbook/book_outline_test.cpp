@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/songbook/printed_title.h"
+
 namespace zelvo::songbook {
 namespace {
 
@@ -36,6 +38,30 @@ TEST(BookOutlineTest, GroupsRunsOfArtistAndAlbum) {
   EXPECT_EQ(contents[3].Title, "3");
   EXPECT_EQ(contents[3].Album, "Same");
   EXPECT_EQ(contents[3].Page, 6);
+}
+
+// Contents and bookmarks name texts without their track numbers; a search's book names the
+// performer beside the album, as its texts come from many artists.
+TEST(BookOutlineTest, TitlesWithoutTrackNumbersAndSearchesWithPerformers) {
+  BookPlan plan;
+  plan.Kind = BookKind::Search;
+  plan.Items = {Text("A", "x", "X", "07. Song"), Text("B", "y", "Y", "1984"), Text("B", "y", "Y", "2. ")};
+  const std::vector<int> pages = {3, 4, 5};
+  EXPECT_EQ(Show(BuildOutline(plan, pages)), "A@3[X@3[Song@3;];];B@4[Y@4[1984@4;2. @5;];];");
+  const std::vector<ContentsLine> contents = BuildContents(plan, pages);
+  ASSERT_EQ(contents.size(), 3u);
+  EXPECT_EQ(contents[0].Title, "Song");
+  EXPECT_EQ(contents[0].Album, "A \x97 X");
+  plan.Kind = BookKind::Album;
+  EXPECT_EQ(BuildContents(plan, pages)[0].Album, "X");
+}
+
+TEST(BookOutlineTest, PrintedTitleLeavesOutOnlyALeadingTrackNumber) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"01. Song", "Song"},       {"123. Song. Part 2", "Song. Part 2"}, {"Song. 01", "Song. 01"},
+      {"01.Song", "01.Song"},     {"01 . Song", "01 . Song"},            {"2. ", "2. "},
+      {". Song", ". Song"},       {"", ""}};
+  for (const auto& [item, printed] : cases) EXPECT_EQ(PrintedTitle(item), printed) << item;
 }
 
 TEST(BookOutlineTest, EmptyBookAndMismatchedPages) {

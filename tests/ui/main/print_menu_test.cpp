@@ -50,9 +50,9 @@ class PrintMenuTest : public QObject {
   void SongbooksFromTheMenu_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<int>("pages");
-    QTest::newRow("artist") << "Исполнитель..." << 10;  // title, contents, eight texts
-    QTest::newRow("album") << "Альбом..." << 5;         // title, contents, three texts
-    QTest::newRow("search") << "Результаты поиска..." << 4;
+    QTest::newRow("artist") << "Исполнитель..." << 11;  // title, contents, eight texts, index
+    QTest::newRow("album") << "Альбом..." << 6;         // title, contents, three texts, index
+    QTest::newRow("search") << "Результаты поиска..." << 5;
   }
 
   void SongbooksFromTheMenu() {
@@ -100,7 +100,9 @@ class PrintMenuTest : public QObject {
     form.SavePdf_Menu->trigger();
     QVERIFY(dialogs.Errors.isEmpty());
     QCOMPARE(harness.ModalTitles(), std::vector<QString>{"Сохранить как PDF"});
-    QCOMPARE(zelvo::test::ReadPdfInfo(file).Pages, 1);
+    const zelvo::test::PdfInfo info = zelvo::test::ReadPdfInfo(file);
+    QCOMPARE(info.Pages, 1);
+    QCOMPARE(QString::fromStdString(info.Title), QStringLiteral("Белая берёза"));  // the item is "01. Белая берёза"
     const std::vector<std::string> lines = zelvo::test::NonEmptyLines(zelvo::test::PdfPageText(file, 1));
     QVERIFY(!lines.empty());
     QCOMPARE(QString::fromStdString(lines.front()), QStringLiteral("Белая берёза"));

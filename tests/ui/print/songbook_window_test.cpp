@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
@@ -90,7 +91,11 @@ class SongbookWindowTest : public QObject {
       opened.push_back(path);
       return true;
     };
+    // Each paper proposes the size it reads well in: 11 points, 10 on A5.
+    QCOMPARE(form.FontSizeBox->value(), 11);
     form.PaperBox->setCurrentText("A5");
+    QCOMPARE(form.FontSizeBox->value(), 10);
+    form.FontSizeBox->setValue(12);
     QVERIFY(form.OpenBt->isHidden());
     form.SaveBtClick();
     QVERIFY(form.Running());
@@ -110,7 +115,10 @@ class SongbookWindowTest : public QObject {
     QCOMPARE(form.result(), int(QDialog::Accepted));
     QCOMPARE(dialogs.Proposed, QStringLiteral("Александр Пушкин.pdf"));
     const test::PdfInfo info = test::ReadPdfInfo(dir / "Пушкин.pdf");
-    QVERIFY(info.Pages > 10);  // A5 at 12 points: some of the eight texts run over a page
+    QVERIFY(info.Pages > 11);  // A5 at 12 points: some of the eight texts run over a page
+    // The box's size is the body's: a verse line's words stand 12 points high or so.
+    for (const test::PdfWord& word : test::ReadPdfWords(dir / "Пушкин.pdf"))
+      if (word.Text == "Сквозь") QVERIFY(word.Bottom - word.Top > 12 && word.Bottom - word.Top < 16);
     QCOMPARE(QString::fromStdString(info.PageSize), QStringLiteral("420 x 595 pts (A5)"));
     QCOMPARE(Names(dir.Path()), std::set<std::string>{"Пушкин.pdf"});
   }
@@ -236,6 +244,29 @@ class SongbookWindowTest : public QObject {
     QCOMPARE(error, EACCES);
     QCOMPARE(test::ReadFile(target), std::string("old"));
     QCOMPARE(Names(dir.Path()), std::set<std::string>{"book.pdf"});
+  }
+
+  // A heading without spaces wider than the page wraps on the title page instead of
+  // running off it.
+  void LongHeadingWrapsOnTheTitlePage() {
+    const test::TempFolder dir;
+    print::SongbookRequest request;
+    request.Archive = &state_.PakFile;
+    request.Plan = songbook::ComposeArtistBook(state_.PakFile, {}, kPushkin);
+    request.Plan.Heading = std::string(120, '\xC6');  // Ж
+    request.Style = print::StyleFromFont(state_.FontInfo, true);
+    request.PaperSize = print::Paper::A5;
+    print::WriteSongbookPdf(request, dir / "long.pdf", {});
+    const std::vector<std::string> lines = test::NonEmptyLines(test::PdfPageText(dir / "long.pdf", 1));
+    std::string heading;
+    int headingLines = 0;
+    for (const std::string& line : lines) {
+      if (!line.starts_with("Ж")) continue;
+      heading += line;
+      ++headingLines;
+    }
+    QVERIFY(headingLines > 2);
+    QCOMPARE(QString::fromStdString(heading), QString(120, QChar(0x0416)));
   }
 
   // Printing goes through a PDF printer here: one text on its own page, in the user's font.
