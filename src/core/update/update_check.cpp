@@ -103,7 +103,9 @@ CheckResult CheckEntries(const TPAKFile& updateArchive, const TPAKFile& library,
   // Sizes first: nothing below reads an entry larger than its use needs.
   CheckControlEntrySizes(updateArchive, libraryEntries);
   CheckResult result;
-  result.Unverified = CheckUpdateDigest(updateArchive) == DigestState::Missing;
+  ReadEntries entries = ReadUpdateEntries(updateArchive);
+  result.Unverified = entries.Digest == DigestState::Missing;
+  result.Seal = std::move(entries.Seal);
   if (!options.AllVersionUpdate &&
       FirstControlLine(updateArchive, kVersionEntry, libraryEntries) != std::string(kFormatVersion)) {
     return Refused(CheckStatus::WrongVersion);
