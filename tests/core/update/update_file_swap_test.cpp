@@ -12,6 +12,7 @@
 
 #include "core/library/archive/pending_file.h"
 #include "core/update/apply_update.h"
+#include "core/update/plan_writer.h"
 #include "update_fixture.h"
 
 namespace zelvo::update {
@@ -160,6 +161,32 @@ TEST_F(UpdateFileSwapTest, BytesWrittenIntoTheCheckedFileRefuseTheUpdate) {
       }
     }
   }
+}
+
+// Whatever the file's times say, an entry copied into the library must hash as the check
+// read it: here the check read a file of the same layout with other bytes.
+TEST_F(UpdateFileSwapTest, BytesOtherThanTheCheckedOnesAreNeverWritten) {
+  test::WriteArchive(Library(), test::SmallLibrary());
+  const std::string before = test::ReadFile(Library());
+  TPAKFile library;
+  TPAKFile update;
+  TPAKFile other;
+  ASSERT_TRUE(library.OpenArchive(Library(), OpenMode::ReadWrite));
+  ASSERT_TRUE(CheckUpdateFile(update, library, folder_ / "checked.udt", {}).Passed());
+  const CheckResult otherCheck = CheckUpdateFile(other, library, folder_ / "other.udt", {});
+  ASSERT_TRUE(otherCheck.Passed());
+  {
+    const TPAKFile::ExclusiveChange exclusive = library.LockForChange();
+    LibraryLayout layout = ReadLibraryLayout(library);
+    LibraryPlan plan(std::move(layout.Entries));
+    WalkUpdate(update, plan, {});
+    FinishPlan(plan, "2024-05-01", true);
+    EXPECT_THROW(WriteAndReplace(layout.Header, plan.Result(),
+                                 {&library, &update, &plan.MemoryPieces(), otherCheck.Seal.get()}, {}),
+                 UpdateChangedError);
+  }
+  EXPECT_EQ(test::ReadFile(Library()), before);
+  EXPECT_FALSE(fs::exists(archive_io::PendingPathFor(Library())));
 }
 
 }  // namespace
