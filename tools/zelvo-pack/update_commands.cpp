@@ -57,7 +57,9 @@ std::string CheckMessage(const update::CheckResult& check) {
     case CheckStatus::NotAFile:
     case CheckStatus::LibraryItself: return "Error: the update file is " + SourceText(check.Source) + ", not an update";
     case CheckStatus::ChangedSinceCheck: return "Error: the update file was changed after it was checked";
-    case CheckStatus::CannotRead: return std::string("Error: the file cannot be read: ") + std::strerror(check.Errno);
+    case CheckStatus::CannotRead:
+      // The detail names the file that could not be read, the library's or the update's.
+      return "Error: the file cannot be read: " + (check.Detail.empty() ? std::string(std::strerror(check.Errno)) : check.Detail);
     case CheckStatus::Damaged: return "Error: the file is damaged or not in the right format (" + check.Detail + ")";
     case CheckStatus::NotUpdate: return "Error: the file is not an update!";
     case CheckStatus::WrongVersion: return "Error: wrong file version!";

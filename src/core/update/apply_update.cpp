@@ -1,5 +1,9 @@
 #include "core/update/apply_update.h"
 
+#include <cerrno>
+#include <new>
+#include <optional>
+
 #include "core/update/library_plan.h"
 #include "core/update/plan_writer.h"
 
@@ -30,10 +34,12 @@ std::string Unchanged(std::string text) {
   return text + ". " + std::string(kUnchanged);
 }
 
-// Opens the library object on the new file, by the name it was opened with, and makes sure
-// that the name still stands for that file. The new file's exclusive lock is given up only
-// now, for the shared one the object takes.
-void Reopen(TPAKFile& library, const fs::path& path, archive_io::PosixFile& newFile, ApplyResult& result) {
+// Opens the library object on the new file, by the name it was opened with (or as the user's
+// copy), and makes sure that the name still stands for that file. The new file's exclusive
+// lock is given up only now, for the shared one the object takes. A copy that cannot be opened
+// leaves the object on the shared library again, read only.
+void Reopen(TPAKFile& library, const fs::path& path, const fs::path& shared, archive_io::PosixFile& newFile,
+            ApplyResult& result) {
   if (newFile.IsOpen()) newFile.TryLockShared();
   library.CloseAll();
   try {
@@ -48,14 +54,20 @@ void Reopen(TPAKFile& library, const fs::path& path, archive_io::PosixFile& newF
     result.SystemError = error.SystemError();
     result.LibraryReplaced = true;
     result.LibraryOpen = false;
+    if (path != shared) {
+      try {
+        result.LibraryOpen = library.OpenArchive(shared, OpenMode::ReadOnly);
+      } catch (const ArchiveError&) {
+        library.CloseAll();
+      }
+    }
   }
   newFile.Close();
 }
 
-}  // namespace
-
-ApplyResult ApplyUpdate(TPAKFile& library, TPAKFile& updateArchive, const fs::path& updateFile,
-                        const UpdateOptions& options, const ApplyCallbacks& callbacks) {
+// `userCopy` empty: the library is replaced; else the result goes to that copy.
+ApplyResult Apply(TPAKFile& library, TPAKFile& updateArchive, const fs::path& updateFile, const fs::path& userCopy,
+                  const UpdateOptions& options, const ApplyCallbacks& callbacks) {
   ApplyResult result;
   result.Check = updateArchive.IsOpen() ? CheckOpenUpdate(updateArchive, library, options)
                                         : CheckUpdateFile(updateArchive, library, updateFile, options);
@@ -66,9 +78,11 @@ ApplyResult ApplyUpdate(TPAKFile& library, TPAKFile& updateArchive, const fs::pa
   const fs::path libraryPath = library.ArchiveFileName();
   archive_io::PosixFile newFile;
   try {
-    // No other process reads or changes the library from the plan until the new file has
-    // taken its place.
-    const TPAKFile::ExclusiveChange exclusive = library.LockForChange();
+    // No other process changes the library from the plan until the new file has taken its
+    // place: a library replaced is locked exclusively, and the shared lock that a library only
+    // read is held with keeps every writer out.
+    std::optional<TPAKFile::ExclusiveChange> exclusive;
+    if (userCopy.empty()) exclusive.emplace(library.LockForChange());
     LibraryLayout layout = ReadLibraryLayout(library);
     LibraryPlan plan(std::move(layout.Entries));
     const bool completed = WalkUpdate(updateArchive, plan, callbacks.Steps) == WalkEnd::Completed;
@@ -76,9 +90,10 @@ ApplyResult ApplyUpdate(TPAKFile& library, TPAKFile& updateArchive, const fs::pa
     result.Status = completed ? ApplyStatus::Completed : ApplyStatus::Cancelled;
     if (callbacks.OnWriting) callbacks.OnWriting(!completed);
     const int otherNames = library.ActiveFile().LinkCount() - 1;
-    newFile = WriteAndReplace(layout.Header, plan.Result(), {&library, &updateArchive, &plan.MemoryPieces()},
-                              callbacks.OnWriteProgress);
-    result.OtherNamesKeepingOld = otherNames;
+    newFile = WriteAndReplace(layout.Header, plan.Result(),
+                              {&library, &updateArchive, &plan.MemoryPieces(), result.Check.Seal.get()},
+                              callbacks.OnWriteProgress, userCopy);
+    if (userCopy.empty()) result.OtherNamesKeepingOld = otherNames;
   } catch (const NoSpaceError& error) {
     result = FailedWith(error, Unchanged(error.what()));
     result.NoSpace = true;
@@ -98,10 +113,27 @@ ApplyResult ApplyUpdate(TPAKFile& library, TPAKFile& updateArchive, const fs::pa
     result = FailedWith(Unchanged(std::string("The update cannot be applied: ") + error.what()));
   } catch (const ArchiveError& error) {
     result = FailedWith(error, Unchanged(error.what()));
+  } catch (const std::bad_alloc&) {
+    result = FailedWith(Unchanged("There is not enough memory to apply the update"));
+    result.SystemError = ENOMEM;
   }
   updateArchive.CloseAll();
-  if (result.Status != ApplyStatus::Failed || result.LibraryReplaced) Reopen(library, libraryPath, newFile, result);
+  if (result.Status != ApplyStatus::Failed || result.LibraryReplaced) {
+    Reopen(library, userCopy.empty() ? libraryPath : userCopy, libraryPath, newFile, result);
+  }
   return result;
+}
+
+}  // namespace
+
+ApplyResult ApplyUpdate(TPAKFile& library, TPAKFile& updateArchive, const fs::path& updateFile,
+                        const UpdateOptions& options, const ApplyCallbacks& callbacks) {
+  return Apply(library, updateArchive, updateFile, {}, options, callbacks);
+}
+
+ApplyResult ApplyUpdateToCopy(TPAKFile& library, TPAKFile& updateArchive, const fs::path& updateFile,
+                              const fs::path& userCopy, const UpdateOptions& options, const ApplyCallbacks& callbacks) {
+  return Apply(library, updateArchive, updateFile, userCopy, options, callbacks);
 }
 
 }  // namespace zelvo::update

@@ -58,4 +58,13 @@ struct ApplyResult {
 ApplyResult ApplyUpdate(TPAKFile& library, TPAKFile& updateArchive, const std::filesystem::path& updateFile,
                         const UpdateOptions& options, const ApplyCallbacks& callbacks);
 
+// The same for a library this process may only read (one that all users share, opened
+// ReadOnly): the updated library is written in one pass as `userCopy`, a new file of this
+// user's (its folder made when missing), and the shared file stays as it was. When the copy is
+// in place, `library` is open on it for reading and writing; a failure before that leaves no
+// copy and `library` open on the shared file.
+ApplyResult ApplyUpdateToCopy(TPAKFile& library, TPAKFile& updateArchive, const std::filesystem::path& updateFile,
+                              const std::filesystem::path& userCopy, const UpdateOptions& options,
+                              const ApplyCallbacks& callbacks);
+
 }  // namespace zelvo::update

@@ -12,7 +12,37 @@ namespace zelvo::update {
 LibraryPlan::LibraryPlan(std::vector<PlannedEntry> libraryEntries)
     : entries_(std::move(libraryEntries)), libraryEntryCount_(entries_.size()), present_(entries_.size(), true) {
   byName_.reserve(entries_.size());
-  for (std::size_t i = 0; i < entries_.size(); ++i) byName_[FoldCaseCp1251(entries_[i].Name)].push_back(i);
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    byName_[FoldCaseCp1251(entries_[i].Name)].push_back(i);
+    CountFolders(entries_[i].Name);
+  }
+}
+
+void LibraryPlan::CountFolders(const std::string& name) {
+  for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {
+    const std::string_view prefix = std::string_view(name).substr(0, slash + 1);
+    FolderSpelling& folder = folders_[FoldCaseCp1251(prefix)];
+    if (folder.entries++ == 0) folder.prefix = prefix;
+  }
+}
+
+void LibraryPlan::UncountFolders(const std::string& name) {
+  for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {
+    const auto folder = folders_.find(FoldCaseCp1251(std::string_view(name).substr(0, slash + 1)));
+    if (folder != folders_.end() && --folder->second.entries == 0) folders_.erase(folder);
+  }
+}
+
+std::string LibraryPlan::InPlanSpelling(std::string name) const {
+  // The last folder that the plan holds carries the spelling of all before it; letter case
+  // changes no byte count in windows-1251, so the name keeps its length.
+  for (std::size_t slash = name.rfind('/'); slash != std::string::npos && slash > 0; slash = name.rfind('/', slash - 1)) {
+    const auto folder = folders_.find(FoldCaseCp1251(std::string_view(name).substr(0, slash + 1)));
+    if (folder == folders_.end()) continue;
+    name.replace(0, slash + 1, folder->second.prefix);
+    break;
+  }
+  return name;
 }
 
 bool LibraryPlan::Has(std::string_view name) const { return Find(name) != nullptr; }
@@ -27,6 +57,7 @@ bool LibraryPlan::Delete(std::string_view name) {
   const auto found = byName_.find(FoldCaseCp1251(name));
   if (found == byName_.end() || found->second.empty()) return false;
   present_[found->second.front()] = false;
+  UncountFolders(entries_[found->second.front()].Name);
   found->second.erase(found->second.begin());
   return true;
 }
@@ -34,6 +65,7 @@ bool LibraryPlan::Delete(std::string_view name) {
 void LibraryPlan::Add(std::string_view fileName, std::string_view folderPrefix, const DataRef& data) {
   std::string name(folderPrefix);
   name += fileName;
+  name = InPlanSpelling(std::move(name));
   if (const std::optional<std::string> problem = EntryNameProblem(name)) {
     throw PlanError("the entry name \"" + Cp1251ToUtf8(name) + "\" is refused: " + *problem);
   }
@@ -42,6 +74,7 @@ void LibraryPlan::Add(std::string_view fileName, std::string_view folderPrefix, 
                     std::to_string(archive_format::kMaxNameLength) + " bytes)");
   }
   byName_[FoldCaseCp1251(name)].push_back(entries_.size());
+  CountFolders(name);
   entries_.push_back({std::move(name), {}, data});
   present_.push_back(true);
 }

@@ -49,9 +49,12 @@ class LibraryPlan {
   const DataRef* Find(std::string_view name) const;
   // Removes the first entry of that name; false when there is none.
   bool Delete(std::string_view name);
-  // Appends an entry named folderPrefix + fileName. Throws PlanError for a name that breaks
-  // the entry-name rules (so the archive's cut after a backslash or colon never applies) or
-  // is over 119 bytes.
+  // Appends an entry named folderPrefix + fileName. A folder of the prefix that the plan
+  // holds in another letter case is spelled as the plan has it: lookups take both spellings
+  // for one folder, but the catalogue lists every spelling of an artist or album as one of
+  // its own, so a text added under "ABBA" beside "Abba" would make a second artist. Throws
+  // PlanError for a name that breaks the entry-name rules (so the archive's cut after a
+  // backslash or colon never applies) or is over 119 bytes.
   void Add(std::string_view fileName, std::string_view folderPrefix, const DataRef& data);
   // Keeps the bytes for an entry to be added; the reference points at them.
   DataRef KeepInMemory(std::string bytes);
@@ -69,6 +72,16 @@ class LibraryPlan {
   std::vector<bool> present_;
   // Case-folded name -> positions of the present entries of that name, ascending.
   std::unordered_map<std::string, std::vector<std::size_t>> byName_;
+  struct FolderSpelling {
+    std::string prefix;  // the folder as the plan spells it, with its trailing '/'
+    std::size_t entries = 0;  // present entries below it
+  };
+  // Case-folded folder prefix ("text/abba/") -> its spelling while entries lie below it.
+  std::unordered_map<std::string, FolderSpelling> folders_;
+  void CountFolders(const std::string& name);
+  void UncountFolders(const std::string& name);
+  // The name with every folder the plan holds spelled as the plan has it.
+  std::string InPlanSpelling(std::string name) const;
   std::vector<std::string> memory_;
 };
 

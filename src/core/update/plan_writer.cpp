@@ -38,6 +38,15 @@ std::int64_t FreeSpaceOf(const fs::path& folder) {
 
 fs::path FolderOf(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
 
+void MakeFolderOf(const fs::path& file) {
+  std::error_code error;
+  fs::create_directories(FolderOf(file), error);
+  if (error) {
+    throw ArchiveError(ArchiveError::Kind::SystemCall,
+                       "Cannot make the folder \"" + FolderOf(file).string() + "\": " + error.message(), error.value());
+  }
+}
+
 // Gathers the output in pieces of kPieceSize and writes each piece once.
 class PieceWriter {
  public:
@@ -55,14 +64,16 @@ class PieceWriter {
     }
   }
 
-  // Copies `length` bytes at `offset` of `source` through the buffer.
-  void Copy(const PosixFile& source, std::int64_t offset, std::int64_t length) {
+  // Copies `length` bytes at `offset` of `source` through the buffer; the bytes copied are
+  // fed to `hash` too, when given.
+  void Copy(const PosixFile& source, std::int64_t offset, std::int64_t length, Sha256* hash = nullptr) {
     while (length > 0) {
       if (buffer_.size() == kPieceSize) Flush();
       const auto count = static_cast<std::size_t>(std::min<std::int64_t>(length, kPieceSize - buffer_.size()));
       const std::size_t at = buffer_.size();
       buffer_.resize(at + count);
       source.ReadInto(offset, buffer_.data() + at, count);
+      if (hash) hash->Update(std::string_view(buffer_).substr(at, count));
       offset += static_cast<std::int64_t>(count);
       length -= static_cast<std::int64_t>(count);
     }
@@ -123,8 +134,9 @@ void KeepAccessList(PosixFile& out, const PosixFile& library) {
 
 // The new library gets the old one's owner and group, then its access list and its
 // permissions (a change of owner may clear some). A process that may not give files away
-// (not root) is refused before anything is written: the library would change hands.
-void TakeOwnerAndMode(PosixFile& out, const PosixFile& library) {
+// (not root) is refused before anything is written: the library would change hands. A
+// user's copy stays theirs, under their own folder's rules.
+void TakeOwnerAndMode(PosixFile& out, const PosixFile& library, bool userCopy) {
   struct stat old {};
   struct stat created {};
   if (::fstat(library.Descriptor(), &old) != 0 || ::fstat(out.Descriptor(), &created) != 0) {
@@ -132,7 +144,8 @@ void TakeOwnerAndMode(PosixFile& out, const PosixFile& library) {
     throw ArchiveError(ArchiveError::Kind::SystemCall,
                        "Cannot examine \"" + library.Path().string() + "\": " + std::strerror(error), error);
   }
-  if ((old.st_uid != created.st_uid || old.st_gid != created.st_gid) &&
+  const mode_t mode = userCopy ? (old.st_mode & 0666) | S_IRUSR | S_IWUSR : old.st_mode & 07777;
+  if (!userCopy && (old.st_uid != created.st_uid || old.st_gid != created.st_gid) &&
       ::fchown(out.Descriptor(), old.st_uid, old.st_gid) != 0) {
     const int error = errno;
     throw ForeignOwnerError(ArchiveError::Kind::Refused,
@@ -142,8 +155,8 @@ void TakeOwnerAndMode(PosixFile& out, const PosixFile& library) {
                            "); apply the update as that user or as root",
                        error);
   }
-  KeepAccessList(out, library);
-  if (::fchmod(out.Descriptor(), old.st_mode & 07777) != 0) {
+  if (!userCopy) KeepAccessList(out, library);
+  if (::fchmod(out.Descriptor(), mode) != 0) {
     const int error = errno;
     throw ArchiveError(ArchiveError::Kind::SystemCall,
                        "Cannot set the permissions of \"" + out.Path().string() + "\": " + std::strerror(error), error);
@@ -156,11 +169,22 @@ void RequireUnchanged(const TPAKFile* update) {
   if (update && update->ChangedSinceOpened()) throw UpdateChangedError(update->ActiveFile().Path());
 }
 
+// Copies an entry of the update, which must be the bytes the check read there.
+void CopySealed(PieceWriter& writer, const PlanSources& sources, const DataRef& data) {
+  if (!sources.Update || !sources.Seal) {
+    throw ArchiveError(ArchiveError::Kind::Refused, "The plan names an update file that was not checked");
+  }
+  const PosixFile& update = sources.Update->ActiveFile();
+  const Sha256Hash* checked = sources.Seal->Find(data.Offset, data.Length);
+  Sha256 copied;
+  writer.Copy(update, data.Offset, data.Length, &copied);
+  if (!checked || copied.Finish() != *checked) throw UpdateChangedError(update.Path());
+}
+
 void WriteResult(PosixFile& out, const std::string& libraryHeader, const std::vector<const PlannedEntry*>& entries,
                  const PlanSources& sources, std::int64_t total,
                  const std::function<void(std::int64_t, std::int64_t)>& onProgress) {
   const PosixFile& library = sources.Library->ActiveFile();
-  const PosixFile* update = sources.Update ? &sources.Update->ActiveFile() : nullptr;
   PieceWriter writer(out, total, onProgress);
   std::string header = libraryHeader;
   const std::int64_t directoryLength = static_cast<std::int64_t>(entries.size()) * kRecordSize;
@@ -171,10 +195,7 @@ void WriteResult(PosixFile& out, const std::string& libraryHeader, const std::ve
     const DataRef& data = entry->Data;
     switch (data.Source) {
       case DataSource::Library: writer.Copy(library, data.Offset, data.Length); break;
-      case DataSource::Update:
-        if (!update) throw ArchiveError(ArchiveError::Kind::Refused, "The plan names an update file but none is open");
-        writer.Copy(*update, data.Offset, data.Length);
-        break;
+      case DataSource::Update: CopySealed(writer, sources, data); break;
       case DataSource::Memory: writer.Append(sources.Memory->at(static_cast<std::size_t>(data.Offset))); break;
     }
   }
@@ -231,9 +252,12 @@ LibraryLayout ReadLibraryLayout(const TPAKFile& archive) {
 
 PosixFile WriteAndReplace(const std::string& header, const std::vector<const PlannedEntry*>& entries,
                           const PlanSources& sources,
-                          const std::function<void(std::int64_t, std::int64_t)>& onProgress) {
+                          const std::function<void(std::int64_t, std::int64_t)>& onProgress,
+                          const fs::path& userCopy) {
   const PosixFile& library = sources.Library->ActiveFile();
-  const fs::path& target = library.Path();
+  const bool toUserCopy = !userCopy.empty();
+  const fs::path& target = toUserCopy ? userCopy : library.Path();
+  if (toUserCopy) MakeFolderOf(target);
   // A file left by an interrupted application is ours; it must not count as used space.
   // Anything else under its name is left alone and refuses the update below.
   archive_io::RemoveStalePendingFile(target);
@@ -244,14 +268,14 @@ PosixFile WriteAndReplace(const std::string& header, const std::vector<const Pla
   }
   archive_io::PendingFile pending(target);
   PosixFile& out = pending.File();
-  TakeOwnerAndMode(out, library);
+  TakeOwnerAndMode(out, library, toUserCopy);
   RequireUnchanged(sources.Update);
   WriteResult(out, header, entries, sources, total, onProgress);
   out.Sync();
   RequireUnchanged(sources.Update);
   if (!library.StillAtItsPath()) {
     throw ArchiveError(ArchiveError::Kind::InUse,
-                       "The library \"" + target.string() + "\" was replaced by another process meanwhile");
+                       "The library \"" + library.Path().string() + "\" was replaced by another process meanwhile");
   }
   PosixFile replaced = pending.RenameOverArchive();
   try {

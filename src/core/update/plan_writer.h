@@ -12,6 +12,7 @@
 #include "core/library/archive/file_io.h"
 #include "core/library/archive/pak_file.h"
 #include "core/update/library_plan.h"
+#include "core/update/update_seal.h"
 
 namespace zelvo::update {
 
@@ -50,6 +51,9 @@ struct PlanSources {
   const TPAKFile* Library = nullptr;
   const TPAKFile* Update = nullptr;  // none: no entry comes from an update
   const std::vector<std::string>* Memory = nullptr;
+  // What the check read of the update: an entry copied from it that does not match is
+  // refused (UpdateChangedError).
+  const UpdateSeal* Seal = nullptr;
 };
 
 // The library's header (its reserved bytes are kept) and its entries, checked to lie back
@@ -69,8 +73,13 @@ LibraryLayout ReadLibraryLayout(const TPAKFile& library);
 // away); refused before the rename when the update file was written into meanwhile
 // (UpdateChangedError) or the library's name stands for another file now. Throws
 // NoSpaceError or ArchiveError with the library untouched, or NotDurableError.
+// With `userCopy` named, the library is only read (it is shared, and this user may not write
+// it): the new file is written as that copy instead, in one pass, with its folder made when
+// missing; it belongs to this user, with the library's permissions and the owner's right to
+// write. The free space asked for is the new file's alone.
 archive_io::PosixFile WriteAndReplace(const std::string& header, const std::vector<const PlannedEntry*>& entries,
                                       const PlanSources& sources,
-                                      const std::function<void(std::int64_t, std::int64_t)>& onProgress);
+                                      const std::function<void(std::int64_t, std::int64_t)>& onProgress,
+                                      const std::filesystem::path& userCopy = {});
 
 }  // namespace zelvo::update

@@ -1,5 +1,6 @@
 #include "core/update/planned_library.h"
 
+#include "core/library/archive/file_io.h"
 #include "core/text/lines.h"
 #include "core/update/update_file.h"
 
@@ -38,14 +39,11 @@ std::optional<std::string> PlannedLibraryCheck::FirstLineOf(const LibraryPlan& p
   return lines.empty() ? std::string() : lines.front();
 }
 
-std::string PlannedLibraryCheck::BytesOf(const LibraryPlan& plan, const DataRef& data) {
+std::string PlannedLibraryCheck::BytesOf(const LibraryPlan& plan, const DataRef& data) const {
   if (data.Source == DataSource::Memory) return plan.MemoryPieces().at(static_cast<std::size_t>(data.Offset));
-  const bool fromLibrary = data.Source == DataSource::Library;
-  std::shared_ptr<const ArchiveMapping>& map = fromLibrary ? libraryMap_ : updateMap_;
-  if (!map) map = (fromLibrary ? library_ : update_).MapForReading();
-  const ArchiveMapping::Lease lease(*map);
-  if (!lease) throw PlanError("the archive changed while the update was checked");
-  return std::string(map->Bytes(data.Offset, data.Length));
+  // Only entries of a few KB are read here: read alone, not through a map of the whole file.
+  const TPAKFile& archive = data.Source == DataSource::Library ? library_ : update_;
+  return archive.ActiveFile().ReadAt(data.Offset, static_cast<std::size_t>(data.Length));
 }
 
 }  // namespace zelvo::update

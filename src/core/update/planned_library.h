@@ -4,7 +4,9 @@
 // next start, with the update window out of reach to repair it; one that takes away the
 // welcome text leaves a library without its first page. Both are refused before anything
 // is written.
-#include "core/library/archive/archive_mapping.h"
+#include <optional>
+#include <string>
+
 #include "core/library/archive/pak_file.h"
 #include "core/update/library_plan.h"
 
@@ -23,13 +25,11 @@ class PlannedLibraryCheck {
  private:
   // The first line of a planned entry of at most a few KB; nullopt when it is larger.
   std::optional<std::string> FirstLineOf(const LibraryPlan& plan, const DataRef& data);
-  std::string BytesOf(const LibraryPlan& plan, const DataRef& data);
+  std::string BytesOf(const LibraryPlan& plan, const DataRef& data) const;
 
   const TPAKFile& library_;
   const TPAKFile& update_;
   bool needsWelcomeText_ = false;
-  std::shared_ptr<const ArchiveMapping> libraryMap_;
-  std::shared_ptr<const ArchiveMapping> updateMap_;
   // The "version" entry found sound last, so that a plan checked at every step reads it once.
   std::optional<DataRef> soundVersion_;
 };

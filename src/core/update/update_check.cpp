@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 
 #include "core/update/library_plan.h"
 #include "core/update/planned_library.h"
@@ -83,6 +84,14 @@ CheckResult ReadFailure(const ArchiveError& error) {
   return Refused(CheckStatus::Damaged, error.what());
 }
 
+// The memory the process may use (a limit on its address space) does not hold what the
+// check of this update needs: the update cannot be read, which says nothing of its content.
+CheckResult OutOfMemory() {
+  CheckResult result = Refused(CheckStatus::CannotRead, "there is not enough memory to check the update");
+  result.Errno = ENOMEM;
+  return result;
+}
+
 CheckResult SourceRefusal(UpdateSource source) {
   CheckResult result;
   result.Source = source;
@@ -103,7 +112,9 @@ CheckResult CheckEntries(const TPAKFile& updateArchive, const TPAKFile& library,
   // Sizes first: nothing below reads an entry larger than its use needs.
   CheckControlEntrySizes(updateArchive, libraryEntries);
   CheckResult result;
-  result.Unverified = CheckUpdateDigest(updateArchive) == DigestState::Missing;
+  ReadEntries entries = ReadUpdateEntries(updateArchive);
+  result.Unverified = entries.Digest == DigestState::Missing;
+  result.Seal = std::move(entries.Seal);
   if (!options.AllVersionUpdate &&
       FirstControlLine(updateArchive, kVersionEntry, libraryEntries) != std::string(kFormatVersion)) {
     return Refused(CheckStatus::WrongVersion);
@@ -151,6 +162,8 @@ CheckResult CheckOpened(TPAKFile& updateArchive, const TPAKFile& library, const 
     return CheckContent(updateArchive, library, options);
   } catch (const ArchiveError& error) {
     return ReadFailure(error);
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory();
   }
 }
 
@@ -171,6 +184,8 @@ CheckResult CheckOpenUpdate(TPAKFile& updateArchive, const TPAKFile& library, co
                                                 : CheckContent(updateArchive, library, options);
   } catch (const ArchiveError& error) {
     result = ReadFailure(error);
+  } catch (const std::bad_alloc&) {
+    result = OutOfMemory();
   }
   if (!result.Passed()) updateArchive.CloseAll();
   return result;

@@ -2,10 +2,12 @@
 // The check of an update file before it is summarised or applied. Every refusal leaves the
 // library as it is; the update window and zelvo-pack word the statuses for their users.
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/library/archive/pak_file.h"
 #include "core/update/update_file.h"
+#include "core/update/update_seal.h"
 #include "core/update/update_source.h"
 
 namespace zelvo::update {
@@ -48,6 +50,8 @@ struct CheckResult {
   bool Unverified = false;
   UpdateSource Source = UpdateSource::Regular;  // for NotAFile and LibraryItself
   UpdateSummary Summary;
+  // The entries as this check read them; an application copies only bytes that match.
+  std::shared_ptr<const UpdateSeal> Seal;
   bool Passed() const { return Status == CheckStatus::Passed; }
 };
 

@@ -1,11 +1,9 @@
 #include "core/update/update_digest.h"
 
-#include <openssl/evp.h>
-
-#include <stdexcept>
+#include <algorithm>
 
 #include "core/library/archive/archive_format.h"
-#include "core/library/archive/archive_mapping.h"
+#include "core/library/archive/file_io.h"
 #include "core/update/library_plan.h"
 #include "core/update/update_file.h"
 
@@ -13,6 +11,8 @@ namespace zelvo::update {
 namespace {
 
 constexpr std::size_t kHexDigits = 64;
+// The most of an entry held in memory at once while it is read.
+constexpr std::int64_t kPieceSize = std::int64_t{1} << 20;
 
 bool IsDigestText(std::string_view text) {
   return text.size() == kHexDigits &&
@@ -21,60 +21,59 @@ bool IsDigestText(std::string_view text) {
 
 }  // namespace
 
-struct EntryDigest::Context {
-  Context() : md(EVP_MD_CTX_new()) {
-    if (!md || EVP_DigestInit_ex(md, EVP_sha256(), nullptr) != 1) throw std::runtime_error("SHA-256 is not available");
-  }
-  ~Context() { EVP_MD_CTX_free(md); }
-  void Update(std::string_view bytes) {
-    if (EVP_DigestUpdate(md, bytes.data(), bytes.size()) != 1) throw std::runtime_error("SHA-256 failed");
-  }
-  EVP_MD_CTX* md;
-};
-
-EntryDigest::EntryDigest() : context_(std::make_unique<Context>()) {}
-EntryDigest::~EntryDigest() = default;
-
 void EntryDigest::Add(std::string_view name, std::string_view bytes) {
+  Begin(name, static_cast<std::int64_t>(bytes.size()));
+  Continue(bytes);
+}
+
+void EntryDigest::Begin(std::string_view name, std::int64_t length) {
   std::string head(name);
   head.push_back('\0');
-  char length[4];
-  archive_format::PutInt32(length, static_cast<std::int32_t>(bytes.size()));
-  head.append(length, sizeof length);
-  context_->Update(head);
-  context_->Update(bytes);
+  char lengthBytes[4];
+  archive_format::PutInt32(lengthBytes, static_cast<std::int32_t>(length));
+  head.append(lengthBytes, sizeof lengthBytes);
+  hash_.Update(head);
 }
 
 std::string EntryDigest::EntryText() {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  if (EVP_DigestFinal_ex(context_->md, digest, &size) != 1) throw std::runtime_error("SHA-256 failed");
+  const Sha256Hash digest = hash_.Finish();
   static constexpr char kHex[] = "0123456789abcdef";
   std::string text;
-  for (unsigned int i = 0; i < size; ++i) {
-    text.push_back(kHex[digest[i] >> 4]);
-    text.push_back(kHex[digest[i] & 0xF]);
+  for (const unsigned char byte : digest) {
+    text.push_back(kHex[byte >> 4]);
+    text.push_back(kHex[byte & 0xF]);
   }
   return text + "\r\n";
 }
 
-DigestState CheckUpdateDigest(const TPAKFile& update) {
+ReadEntries ReadUpdateEntries(const TPAKFile& update) {
   const std::optional<int> digestIndex = update.IndexOf(kDigestEntry);
-  if (!digestIndex) return DigestState::Missing;
-  const std::optional<std::string> stated = FirstControlLine(update, kDigestEntry, 0);
-  if (!IsDigestText(*stated)) throw PlanError("the entry \"" + std::string(kDigestEntry) + "\" does not hold a SHA-256 digest");
-  const std::shared_ptr<const ArchiveMapping> map = update.MapForReading();
-  const ArchiveMapping::Lease lease(*map);
-  if (!lease) throw PlanError("the update changed while it was checked");
-  EntryDigest digest;
-  for (int i = 0; i < update.EntryCount(); ++i) {
-    if (i == *digestIndex) continue;
-    const EntryRecord record = update.Record(i);
-    digest.Add(record.Name, map->Bytes(record.Offset, record.Length));
+  std::optional<std::string> stated;
+  if (digestIndex) {
+    stated = FirstControlLine(update, kDigestEntry, 0);
+    if (!IsDigestText(*stated))
+      throw PlanError("the entry \"" + std::string(kDigestEntry) + "\" does not hold a SHA-256 digest");
   }
-  if (digest.EntryText() != *stated + "\r\n")
+  const archive_io::PosixFile& file = update.ActiveFile();
+  auto seal = std::make_shared<UpdateSeal>();
+  EntryDigest digest;
+  std::string piece;
+  for (int i = 0; i < update.EntryCount(); ++i) {
+    if (i == digestIndex) continue;
+    const EntryRecord record = update.Record(i);
+    digest.Begin(record.Name, record.Length);
+    Sha256 entry;
+    for (std::int64_t done = 0; done < record.Length; done += static_cast<std::int64_t>(piece.size())) {
+      piece.resize(static_cast<std::size_t>(std::min<std::int64_t>(record.Length - done, kPieceSize)));
+      file.ReadInto(record.Offset + done, piece.data(), piece.size());
+      digest.Continue(piece);
+      entry.Update(piece);
+    }
+    seal->Add(record.Offset, record.Length, entry.Finish());
+  }
+  if (stated && digest.EntryText() != *stated + "\r\n")
     throw PlanError("the SHA-256 digest in \"" + std::string(kDigestEntry) + "\" does not match the other entries: the file was damaged");
-  return DigestState::Matched;
+  return {stated ? DigestState::Matched : DigestState::Missing, std::move(seal)};
 }
 
 }  // namespace zelvo::update

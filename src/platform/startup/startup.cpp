@@ -4,6 +4,7 @@
 
 #include "platform/registry/reg_values.h"
 #include "platform/system/folders.h"
+#include "platform/system/user_library_update.h"
 
 namespace zelvo {
 namespace {
@@ -80,6 +81,9 @@ StartupDecision DecideStartup(AppState& state, PlatformServices& services,
     decision.SplashShown = true;
   }
   const LibraryPlaces places = services.LibraryLocations();
+  // Before the search: an update of the user's copy killed half way must leave nothing that
+  // fills the disk, whichever library is found now.
+  RemoveUserCopyLeftovers(places.UserLibraryFile());
   const LibrarySearch search = FindLibrary(places);
   if (!search.Found) {
     services.ShowMessageDialog(kTitleError, MissingLibraryText(places, search), MessageKind::Error);

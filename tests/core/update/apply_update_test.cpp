@@ -108,6 +108,32 @@ TEST_F(ApplyUpdateTest, RefusedFileChangesNothing) {
 // writing, syncing, renaming, syncing the folder) is made to fail in turn, and then to tear
 // as a crash would. Afterwards the library is either exactly the old one or exactly the new
 // one, opens, and the outcome says which.
+// The catalogue lists each spelling of a folder as one of its own: a text added or copied
+// under another letter case of an existing artist or album is filed under the library's
+// spelling, so it makes no second artist and every text is listed once.
+TEST_F(ApplyUpdateTest, TextsUnderAnotherLetterCaseOfAFolderAreFiledUnderItsSpelling) {
+  const std::string blokNight = "Text/\xC1\xEB\xEE\xEA/\xCD\xEE\xF7\xFC";  // Блок/Ночь
+  test::WriteArchive(folder_ / "u.udt",
+                     UpdateEntries("2024-05-01", "",
+                                   {{"copy", "Text/Abba/Gold/SOS.zelvo->TEXT/abba/ARRIVAL=>SOS.zelvo\r\n"},
+                                    {"Text/\xC1\xCB\xCE\xCA/\xCD\xCE\xD7\xDC/\xCD\xEE\xE2\xE0\xFF.zelvo", "new"},
+                                    {"TEXT/ABBA/Live/Intro.zelvo", "intro"}}));
+  const ApplyResult result = Apply();
+  ASSERT_EQ(result.Status, ApplyStatus::Completed) << result.Error;
+  EXPECT_EQ(Entry("score"), "2\r\n4\r\n8\r\n");
+  EXPECT_EQ(ListArchiveDir(library_, "Text", "dir"), (std::vector<std::string>{"Abba", "\xC1\xEB\xEE\xEA"}));
+  EXPECT_EQ(ListArchiveDir(library_, "Text/Abba", "dir"), (std::vector<std::string>{"Gold", "Arrival", "Live"}));
+  EXPECT_EQ(ListArchiveDir(library_, blokNight, "file"),
+            (std::vector<std::string>{"\xD3\xEB\xE8\xF6\xE0", "\xC0\xEF\xF2\xE5\xEA\xE0", "\xCD\xEE\xE2\xE0\xFF"}));
+  EXPECT_EQ(ListArchiveDir(library_, "Text/Abba/Arrival", "file"), (std::vector<std::string>{"Fernando", "SOS"}));
+  std::vector<std::string> names;
+  library_.ForEachName([&](int, std::string_view name) { names.emplace_back(name); });
+  for (const std::string& added : {blokNight + "/\xCD\xEE\xE2\xE0\xFF.zelvo", std::string("Text/Abba/Live/Intro.zelvo"),
+                                   std::string("Text/Abba/Arrival/SOS.zelvo")}) {
+    EXPECT_EQ(std::count(names.begin(), names.end(), added), 1) << added;
+  }
+}
+
 TEST_F(ApplyUpdateTest, FailureOrCrashAtEveryChangeLeavesOldOrNewLibrary) {
   // A library of some megabytes is written in several pieces, each a change of its own.
   library_.CloseAll();

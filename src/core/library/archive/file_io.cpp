@@ -46,9 +46,11 @@ ChangeVerdict CountChange() {
   return ChangeVerdict::TearHalfway;
 }
 
+std::int64_t Nanoseconds(const struct timespec& time) { return std::int64_t{time.tv_sec} * 1000000000 + time.tv_nsec; }
+
 FileIdentity IdentityFrom(const struct stat& info) {
   return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino), info.st_size,
-          std::int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec};
+          Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim), static_cast<std::uint64_t>(info.st_nlink)};
 }
 
 // Injected failures look like a full disk to the caller.

@@ -25,6 +25,11 @@ struct FileIdentity {
   std::uint64_t Inode = 0;
   std::int64_t Size = 0;
   std::int64_t ModifiedNs = 0;  // the last change of the bytes, in nanoseconds
+  // The last change of the file or its attributes, in nanoseconds. Unlike the modification
+  // time, nobody can set it back: bytes rewritten in place with the old size and
+  // modification time put back still change it.
+  std::int64_t StatusChangedNs = 0;
+  std::uint64_t Links = 0;  // names the file has; 0 once it was removed or renamed over
   bool SameFile(const FileIdentity& other) const { return Device == other.Device && Inode == other.Inode; }
   bool operator==(const FileIdentity&) const = default;
 };

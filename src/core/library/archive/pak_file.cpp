@@ -292,12 +292,13 @@ bool TPAKFile::OpenArchive(const std::filesystem::path& fileName, OpenMode mode)
                        "The file " + Quoted(fileName) + " is too short to be an archive (" + std::to_string(size) +
                        " bytes)");
   }
+  // Taken before a byte is read, so that a write during the reading counts as a change.
+  archive->openedAs = archive->file.Identity();
   archive->header = archive->file.ReadAt(0, archive_format::kHeaderSize);
   const std::string_view magic = archive_format::MagicOf(archive->header);
   if (magic == archive_format::kCompressedMagic) throw ArchiveError(ArchiveError::Kind::Compressed, fileName.string());
   if (magic != archive_format::kMagic) return false;
   archive->LoadDirectory();
-  archive->openedAs = archive->file.Identity();
 
   impl_->active = archive.get();
   impl_->opened.push_back(std::move(archive));
@@ -350,7 +351,12 @@ const PosixFile& TPAKFile::ActiveFile() const { return impl_->Active().file; }
 
 bool TPAKFile::ChangedSinceOpened() const {
   const OpenedArchive& archive = impl_->Active();
-  return !(archive.file.Identity() == archive.openedAs);
+  const archive_io::FileIdentity now = archive.file.Identity();
+  const archive_io::FileIdentity& then = archive.openedAs;
+  if (!now.SameFile(then) || now.Size != then.Size || now.ModifiedNs != then.ModifiedNs) return true;
+  // Removing the file, or renaming another over its name, changes its status too, but not a
+  // byte of what was opened: only a file that still has a name counts as written into.
+  return now.StatusChangedNs != then.StatusChangedNs && now.Links > 0;
 }
 
 const std::filesystem::path& TPAKFile::RemovedLeftover() const { return impl_->removedLeftover; }

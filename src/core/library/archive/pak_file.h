@@ -140,8 +140,10 @@ class TPAKFile {
   // The open file of the active archive, for reading its bytes by offsets without opening it
   // again by name, and for telling which file it is.
   const archive_io::PosixFile& ActiveFile() const;
-  // True when the active archive's file has another size or modification time than when it
-  // was opened: another process wrote into it (for an archive changed by this object too).
+  // True when the active archive's file has another size, modification or status-change time
+  // than when it was opened: another process wrote into it, even in place with the old
+  // modification time put back (for an archive changed by this object too). A file removed or
+  // renamed over since counts as changed only when its size or modification time differ.
   bool ChangedSinceOpened() const;
   // The unfinished new archive that the last OpenArchive found beside the file and removed:
   // left by an update that was interrupted. Empty when there was none.
