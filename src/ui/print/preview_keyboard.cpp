@@ -80,6 +80,7 @@ void MakeKeyboardReady(QPrintPreviewDialog& preview) {
     for (QGraphicsView* view : pages->findChildren<QGraphicsView*>()) {
       ui::SetAccessibleRole(view, QAccessible::Document);
       ui::SetAccessibleText(view, "Страницы", "Страницы, как их получит принтер");
+      ui::SetAccessibleText(view->viewport(), "Страницы");
     }
   }
 }
