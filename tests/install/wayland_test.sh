@@ -35,6 +35,10 @@ until [[ -S $XDG_RUNTIME_DIR/wayland-zelvo ]]; do
   sleep 0.1
 done
 export WAYLAND_DISPLAY=wayland-zelvo QT_QPA_PLATFORM=wayland
+# The headless compositor has no seat (no keyboard): Qt's Wayland text input, asked where a
+# focused field's caret goes, would read a keyboard that is not there. Compose is the input
+# method of a desktop without one.
+export QT_IM_MODULE=compose
 if ! "$walk" "$dir/program" "$dir/config"; then
   echo "weston's log:" >&2
   cat "$dir/weston.log" >&2

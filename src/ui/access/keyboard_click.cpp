@@ -46,6 +46,9 @@ void PaintFocusFrame(QWidget& widget) {
   QStyleOptionFocusRect frame;
   frame.initFrom(&widget);
   frame.rect = widget.rect().adjusted(1, 1, -1, -1);
+  // Styles draw the frame only once the keyboard has moved the focus; a window that opens
+  // with the focus on such a control shows it from the start.
+  frame.state |= QStyle::State_KeyboardFocusChange;
   painter.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
 }
 

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "ui/access/accessible_roles.h"
 #include "ui/access/keyboard_click.h"
 
 namespace zelvo {
@@ -12,6 +13,7 @@ CoverLabel::CoverLabel(QWidget* parent) : QLabel(parent) {
   setScaledContents(false);
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
+  ui::SetAccessibleRole(this, QAccessible::Button);
 }
 
 void CoverLabel::mouseReleaseEvent(QMouseEvent* event) {

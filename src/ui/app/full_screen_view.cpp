@@ -16,7 +16,8 @@ FullScreenView::FullScreenView(QWidget* owner) : QWidget(owner, Qt::Window) {
   TitleLabel->setObjectName("TitleLabel");
   TitleLabel->setAlignment(Qt::AlignCenter);
   TitleLabel->setWordWrap(true);
-  TitleLabel->setAccessibleName("Название текста");
+  // Read as shown: the description tells what the changing text is.
+  TitleLabel->setAccessibleDescription("Название текста");
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 8, 0, 0);
   layout_->addWidget(TitleLabel);

@@ -17,6 +17,7 @@
 
 #include "core/app/app_state.h"
 #include "ui/access/accessible_names.h"
+#include "ui/access/context_menu.h"
 #include "ui/app/box_tool_tip.h"
 #include "ui/app/cover_label.h"
 #include "ui/app/elided_label.h"
@@ -90,8 +91,9 @@ void TMainForm::CreateControls() {
   StatusCount->setMinimumWidth(50);
   StatusTrack = new ElidedLabel(Status);
   StatusTrack->setMinimumWidth(50);
-  ui::SetAccessibleText(StatusCount, "Текстов в библиотеке");
-  ui::SetAccessibleText(StatusTrack, "Показанный текст");
+  // A screen reader reads these as shown; the descriptions tell what the values are.
+  ui::SetAccessibleText(StatusCount, QString(), "Текстов в библиотеке");
+  ui::SetAccessibleText(StatusTrack, QString(), "Показанный текст");
   Status->addWidget(StatusCount);
   Status->addWidget(StatusTrack, 1);
 
@@ -171,7 +173,6 @@ void TMainForm::CreateTextGroup() {
   ViewText = new ui::TextView(TextGroup);
   ViewText->setObjectName("ViewText");
   ui::SetAccessibleText(ViewText, "Текст", "Страница выбранного текста, исполнителя или библиотеки");
-  ViewText->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void TMainForm::CreateMenus() {
@@ -232,10 +233,7 @@ void TMainForm::CreatePopupMenus() {
   SelectAll_TextMenu->setShortcut(QKeySequence("Ctrl+A"));
   connect(Copy_TextMenu, &QAction::triggered, this, [this] { ViewText->CopySelection(); });
   connect(SelectAll_TextMenu, &QAction::triggered, this, [this] { ViewText->SelectAll(); });
-  connect(ViewText, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    Text_MenuPopup();
-    Text_Menu->popup(ViewText->mapToGlobal(at));
-  });
+  ui::SetContextMenu(ViewText, Text_Menu, [this] { Text_MenuPopup(); });
 
   Edit_Menu = new QMenu(this);
   Edit_Menu->setObjectName("Edit_Menu");
@@ -249,11 +247,9 @@ void TMainForm::CreatePopupMenus() {
   for (QWidget* source : {static_cast<QWidget*>(Artist), static_cast<QWidget*>(Album),
                           static_cast<QWidget*>(FindEd)}) {
     QWidget* target = source == FindEd ? source : static_cast<QComboBox*>(source)->lineEdit();
-    target->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(target, &QWidget::customContextMenuRequested, this, [this, source, target](const QPoint& at) {
-      Edit_MenuPopup(source);
-      Edit_Menu->popup(target->mapToGlobal(at));
-    });
+    ui::SetContextMenu(target, Edit_Menu, [this, source] { Edit_MenuPopup(source); });
+    // The menu key reaches the box, which holds the focus for its field.
+    if (target != source) ui::SetContextMenu(source, Edit_Menu, [this, source] { Edit_MenuPopup(source); });
   }
 }
 

@@ -14,7 +14,7 @@ namespace zelvo {
 void TMainForm::CreatePrintMenu(QMenu* fileMenu) {
   Print_Menu = fileMenu->addAction("&Печать...");
   Print_Menu->setShortcut(QKeySequence("Ctrl+P"));
-  SavePdf_Menu = fileMenu->addAction("Сохранить как P&DF...");
+  SavePdf_Menu = fileMenu->addAction("Сохранить &как PDF...");
   QMenu* songbook = fileMenu->addMenu("Пес&енник (PDF)");
   SongbookAlbum_Menu = songbook->addAction("&Альбом...");
   SongbookArtist_Menu = songbook->addAction("&Исполнитель...");

@@ -50,7 +50,7 @@ void TMainForm::CreateReadingCommands() {
   FindBar = new ui::FindBar(ViewText);
   StatusZoom = new QLabel(Status);
   StatusZoom->setObjectName("StatusZoom");
-  StatusZoom->setAccessibleName("Масштаб текста");
+  StatusZoom->setAccessibleDescription("Масштаб текста");
   StatusZoom->hide();
   Status->addPermanentWidget(StatusZoom);
   FullScreen = new FullScreenView(this);

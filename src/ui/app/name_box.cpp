@@ -1,7 +1,9 @@
 #include "ui/app/name_box.h"
 
 #include <QAbstractItemView>
+#include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QLineEdit>
 #include <QListView>
 #include <QStringListModel>
 #include <QStyle>
@@ -22,6 +24,14 @@ NameBox::NameBox(QWidget* parent) : QComboBox(parent), names_(new QStringListMod
 }
 
 void NameBox::SetNames(const QStringList& names) { names_->setStringList(names); }
+
+void NameBox::focusInEvent(QFocusEvent* event) {
+  QComboBox::focusInEvent(event);
+  // The box a window opens with shows the last choice, the caret before it: typing starts a
+  // new name instead of running into the shown one.
+  if (event->reason() == Qt::ActiveWindowFocusReason && !focusedBefore_ && lineEdit() != nullptr) lineEdit()->selectAll();
+  focusedBefore_ = true;
+}
 
 void NameBox::showPopup() {
   if (!widthKnown_ || view()->font() != measuredFont_) WidenDropDownToNames();

@@ -21,11 +21,15 @@ class NameBox : public QComboBox {
   void SetNames(const QStringList& names);
   void showPopup() override;
 
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+
  private:
   void WidenDropDownToNames();
 
   QStringListModel* names_;
   bool widthKnown_ = false;
+  bool focusedBefore_ = false;
   QFont measuredFont_;
 };
 

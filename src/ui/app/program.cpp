@@ -10,6 +10,7 @@
 #include "platform/startup/posix_platform.h"
 #include "platform/startup/startup.h"
 #include "platform/system/folders.h"
+#include "ui/access/layout_free_access_keys.h"
 #include "ui/app/interface_font.h"
 #include "ui/app/main_form.h"
 #include "ui/app/message_dialog.h"
@@ -83,6 +84,7 @@ int RunProgram(int argc, char** argv, const ProgramRun& run) {
   ui::UseInterfaceFont();
   QApplication::setWindowIcon(ui::ProgramIcon());
   ui::InstallQtTranslation(application);  // without it Qt's own texts stay in English
+  ui::TakeAccessKeysInEitherLayout(application);
   // Hidden in the tray, the window is not closed: only its own closing ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
   Tell(run, startup_step::kApplication);

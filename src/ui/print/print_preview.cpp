@@ -8,6 +8,7 @@
 
 #include "ui/print/book_drawer.h"
 #include "ui/print/book_style.h"
+#include "ui/print/preview_keyboard.h"
 
 namespace zelvo::print {
 
@@ -20,10 +21,11 @@ void PrintWithPreview(QWidget* parent, const AppState& state, const songbook::Bo
   printer.setPageSize(PageSizeOf(Paper::A4));
   QPrintPreviewDialog preview(&printer, parent);
   preview.setWindowTitle(QStringLiteral("Печать"));
-  auto* black = new QCheckBox(QStringLiteral("Черным по белому"), &preview);
-  black->setAccessibleName(black->text());
+  auto* black = new QCheckBox(QStringLiteral("&Черным по белому"), &preview);
+  black->setAccessibleName(QStringLiteral("Черным по белому"));
   // The preview's own tool bar holds its commands; the check box joins them at the end.
   if (auto* bar = preview.findChild<QToolBar*>()) bar->addWidget(black);
+  MakeKeyboardReady(preview);
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* target) {
     PrintBook(*target, state, plan, StyleFromFont(state.FontInfo, black->isChecked()));
   });

@@ -203,6 +203,14 @@ void TSearchForm::showEvent(QShowEvent* event) {
   if (activated_) return;  // once per opening
   activated_ = true;
   FindEd_2->setPlainText(FromCp1251(state_.SavedPhrase));
+  // The window opens for typing: the focus is in the query box of the tab shown.
+  if (PageControl->currentIndex() == 0) {
+    FindEd_1->setFocus(Qt::OtherFocusReason);
+    FindEd_1->selectAll();
+  } else {
+    FindEd_2->setFocus(Qt::OtherFocusReason);
+    FindEd_2->selectAll();
+  }
   Timer.start();
 }
 

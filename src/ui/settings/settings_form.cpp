@@ -19,6 +19,7 @@
 #include "core/pages/font_size.h"
 #include "platform/startup/platform_services.h"
 #include "ui/access/accessible_names.h"
+#include "ui/access/accessible_roles.h"
 #include "ui/pages/view/text_view.h"
 #include "ui/settings/font_size_validator.h"
 #include "ui/text/archive_error_text.h"
@@ -210,6 +211,7 @@ void TSettingsForm::CreateViewTab() {
     label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
     ui::SetAccessibleText(label, label->Caption(),
                           i < kFirstSchemeLabel ? QStringLiteral("Выбрать цвет") : QStringLiteral("Применить цветовую схему"));
+    ui::SetAccessibleRole(label, QAccessible::Button);  // it acts here, it leads nowhere
     label->setAlignment(Qt::AlignCenter);
     label->setFixedSize(103, label->sizeHint().height());
     connect(label, &LinkLabel::clicked, this, [this, i] { LabelClick(static_cast<int>(i)); });

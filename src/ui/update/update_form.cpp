@@ -18,7 +18,6 @@
 
 #include "core/app/app_state.h"
 #include "ui/access/accessible_names.h"
-#include "ui/access/keyboard_click.h"
 #include "ui/resources/resources.h"
 #include "ui/text/qt_cp1251.h"
 #include "ui/update/update_messages.h"
@@ -26,10 +25,6 @@
 
 namespace zelvo {
 namespace {
-
-void SetLinkColour(QLabel& label, const char* colour) {
-  label.setStyleSheet(QString("color: %1;").arg(colour));
-}
 
 QPushButton* PlainButton(const QString& caption, QWidget* parent) {
   auto* button = new QPushButton(caption, parent);
@@ -82,16 +77,10 @@ void TUpdateForm::CreateControls() {
   ProgressBar->setTextVisible(false);
   ui::SetAccessibleText(ProgressBar, "Ход обновления");
 
-  Label1 = new QLabel("Показать статистику", this);
+  Label1 = new LinkLabel("Показать статистику", this);
   Label1->setGeometry(8, 106, 150, 18);
-  QFont underlined = Label1->font();
-  underlined.setUnderline(true);
-  Label1->setFont(underlined);
-  Label1->setCursor(Qt::PointingHandCursor);
-  SetLinkColour(*Label1, "navy");
-  Label1->installEventFilter(this);
-  Label1->setFocusPolicy(Qt::StrongFocus);
-  ui::SetAccessibleText(Label1, "Показать статистику", "Показать или скрыть статистику обновления");
+  // Read as shown: "Показать статистику" or "Убрать статистику".
+  ui::SetAccessibleText(Label1, QString(), "Показать или скрыть статистику обновления");
 
   UpdateBT = PlainButton("Обновить", this);
   UpdateBT->setGeometry(174, 102, 78, 26);
@@ -108,6 +97,7 @@ void TUpdateForm::CreateControls() {
   Stat->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Group2->hide();
 
+  connect(Label1, &LinkLabel::clicked, this, [this] { Label1Click(); });
   connect(UDTEd, &QLineEdit::textChanged, this, [this] { UDTEdChange(); });
   connect(Browse, &QPushButton::clicked, this, [this] { BrowseClick(); });
   connect(UpdateBT, &QPushButton::clicked, this, [this] { UpdateBTClick(); });
@@ -152,20 +142,6 @@ bool TUpdateForm::eventFilter(QObject* watched, QEvent* event) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       UDTEdKeyPress();
       return true;  // swallowed
-    }
-  }
-  if (watched == Label1) {
-    switch (event->type()) {
-      case QEvent::MouseButtonRelease: Label1Click(); return true;
-      case QEvent::KeyPress:
-        if (!ui::IsClickKey(*static_cast<QKeyEvent*>(event))) break;
-        Label1Click();
-        return true;
-      case QEvent::Enter:
-      case QEvent::FocusIn: SetLinkColour(*Label1, "blue"); break;
-      case QEvent::Leave:
-      case QEvent::FocusOut: SetLinkColour(*Label1, Label1->hasFocus() || Label1->underMouse() ? "blue" : "navy"); break;
-      default: break;
     }
   }
   return QDialog::eventFilter(watched, event);

@@ -18,6 +18,7 @@
 #include "core/library/archive/pak_file.h"
 #include "core/update/apply_update.h"
 #include "platform/startup/platform_services.h"
+#include "ui/windows/link_label.h"
 
 class QAction;
 class QGroupBox;
@@ -63,7 +64,7 @@ class TUpdateForm : public QDialog {
   QProgressBar* ProgressBar = nullptr;
   QGroupBox* Group2 = nullptr;
   QPlainTextEdit* Stat = nullptr;
-  QLabel* Label1 = nullptr;
+  LinkLabel* Label1 = nullptr;
   QPushButton* UpdateBT = nullptr;
   QPushButton* CancelUpdate = nullptr;
   QMenu* UDTEd_Menu = nullptr;

@@ -35,7 +35,7 @@ int WidthFor(const QWidget& control, int designed) { return std::max(designed, c
 
 void TUpdateForm::SetStatisticsShown(bool shown) {
   Group2->setVisible(shown);
-  Label1->setText(shown ? "Убрать статистику" : "Показать статистику");
+  Label1->SetCaption(shown ? "Убрать статистику" : "Показать статистику");
   ApplyWindowSize();
 }
 

@@ -4,8 +4,10 @@
 #include <QLabel>
 
 #include "core/app/app_state.h"
+#include "core/app/constants.h"
 #include "platform/system/shell_open.h"
 #include "ui/access/accessible_names.h"
+#include "ui/access/accessible_roles.h"
 #include "ui/resources/resource_names.h"
 #include "ui/resources/resources.h"
 #include "ui/windows/contacts.h"
@@ -34,7 +36,11 @@ TAboutForm::TAboutForm(const AppState& state, QWidget* owner, ShellOpener open)
   AboutImg = new QLabel(this);
   AboutImg->setPixmap(ui::ResourcePixmap(ui::res::kAboutPicture));
   AboutImg->setGeometry(0, 0, 401, 252);
-  ui::SetAccessibleText(AboutImg, QStringLiteral("О программе"), QStringLiteral("Название, версия и авторы программы"));
+  // The picture's text, for a screen reader.
+  ui::ReadAsText(AboutImg, QStringLiteral("Зельво, версия ") + QString::fromLatin1(kVersionText.data(), kVersionText.size()) +
+                               QStringLiteral(". Просмотр текстов песен с обложками и описаниями альбомов. "
+                                              "Распространяется бесплатно. © 2026 Зельво. Все права защищены."));
+  AboutImg->setAccessibleDescription(QStringLiteral("О программе"));
   GetSite = MakeLink(this, ui::res::kSite1, ui::res::kSite2, 242, 163);
   GetMail = MakeLink(this, ui::res::kMail1, ui::res::kMail2, 288, 184);
   GetICQ = MakeLink(this, ui::res::kIcq1, ui::res::kIcq2, 317, 204);

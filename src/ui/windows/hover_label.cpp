@@ -3,14 +3,18 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "ui/access/accessible_roles.h"
 #include "ui/access/keyboard_click.h"
 
 namespace zelvo {
 
-HoverLabel::HoverLabel(QWidget* parent) : QLabel(parent) { setFocusPolicy(Qt::StrongFocus); }
+HoverLabel::HoverLabel(QWidget* parent) : QLabel(parent) { ActAsLink(); }
 
-HoverLabel::HoverLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+HoverLabel::HoverLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { ActAsLink(); }
+
+void HoverLabel::ActAsLink() {
   setFocusPolicy(Qt::StrongFocus);
+  ui::SetAccessibleRole(this, QAccessible::Link);
 }
 
 void HoverLabel::mousePressEvent(QMouseEvent* event) {

@@ -2,7 +2,8 @@
 // A label that reports clicks and tells its kind when the mouse comes over it and leaves:
 // the base of the program's picture and text links. The keyboard reaches it as it reaches a
 // button: it takes the focus, shows it with a focus frame, and Space or
-// Enter is its click.
+// Enter is its click. A screen reader takes it for a link it can press (a button where the
+// owner says so).
 #include <QLabel>
 
 namespace zelvo {
@@ -26,6 +27,9 @@ class HoverLabel : public QLabel {
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void ActAsLink();
 };
 
 }  // namespace zelvo

@@ -1,6 +1,7 @@
 #include "ui/windows/link_label.h"
 
 #include <QResizeEvent>
+#include <algorithm>
 
 namespace zelvo {
 
@@ -18,6 +19,12 @@ LinkLabel::LinkLabel(const QString& caption, QWidget* parent, const QColor& norm
 void LinkLabel::SetCaption(const QString& caption) {
   caption_ = caption;
   ShowCaption();
+}
+
+QSize LinkLabel::sizeHint() const {
+  const QSize shown = QLabel::sizeHint();
+  const int around = shown.width() - fontMetrics().horizontalAdvance(text());
+  return {std::max(shown.width(), fontMetrics().horizontalAdvance(caption_) + around), shown.height()};
 }
 
 QColor LinkLabel::TextColour() const { return palette().color(QPalette::WindowText); }

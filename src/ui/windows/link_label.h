@@ -21,6 +21,8 @@ class LinkLabel : public HoverLabel {
   const QString& Caption() const { return caption_; }
   void SetCaption(const QString& caption);
   QColor TextColour() const;
+  // Room for the whole caption, whatever the label shows of it now.
+  QSize sizeHint() const override;
 
  protected:
   void ShowHover(bool hover) override;

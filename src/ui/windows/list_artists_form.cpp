@@ -21,6 +21,7 @@
 #include "platform/settings/settings_store.h"
 #include "platform/startup/platform_services.h"
 #include "ui/access/accessible_names.h"
+#include "ui/access/accessible_roles.h"
 #include "ui/access/keyboard_click.h"
 #include "ui/resources/resources.h"
 #include "ui/text/archive_error_text.h"
@@ -112,6 +113,7 @@ void TListArtistsForm::CreateLetterPanel() {
       label->setFont(bold);
       connect(label, &LinkLabel::clicked, this, [this, label] { LabelClick(label); });
       ui::SetAccessibleText(label, QStringLiteral("Исполнители на ") + caption);
+      ui::SetAccessibleRole(label, QAccessible::Button);  // it chooses a letter, it leads nowhere
       LetterLabels.push_back(label);
       row->addWidget(label);
     }

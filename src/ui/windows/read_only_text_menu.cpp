@@ -3,14 +3,15 @@
 #include <QAction>
 #include <QPlainTextEdit>
 
+#include "ui/access/context_menu.h"
 #include "ui/resources/resources.h"
 
 namespace zelvo {
 
 ReadOnlyTextMenu::ReadOnlyTextMenu(QPlainTextEdit* text, QWidget* parent) : QMenu(parent), text_(text) {
-  Copy = addAction(ui::MenuIcon(ui::kIconCopy), QStringLiteral("Копировать"));
+  Copy = addAction(ui::MenuIcon(ui::kIconCopy), QStringLiteral("&Копировать"));
   Copy->setShortcut(QKeySequence::Copy);
-  SelectAll = addAction(QStringLiteral("Выделить все"));
+  SelectAll = addAction(QStringLiteral("&Выделить все"));
   SelectAll->setShortcut(QKeySequence::SelectAll);
   // The text edit handles the keys itself; the shortcuts here are only shown in the menu.
   Copy->setShortcutContext(Qt::WidgetShortcut);
@@ -20,9 +21,7 @@ ReadOnlyTextMenu::ReadOnlyTextMenu(QPlainTextEdit* text, QWidget* parent) : QMen
   connect(Copy, &QAction::triggered, this, &ReadOnlyTextMenu::CopyClick);
   connect(SelectAll, &QAction::triggered, this, &ReadOnlyTextMenu::SelectAllClick);
 
-  text_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(text_, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { popup(text_->viewport()->mapToGlobal(at)); });
+  ui::SetContextMenu(text_, this);
 }
 
 void ReadOnlyTextMenu::MenuPopup() { Copy->setEnabled(text_->textCursor().hasSelection()); }

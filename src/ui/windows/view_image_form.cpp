@@ -13,6 +13,7 @@
 
 #include "core/app/app_state.h"
 #include "ui/access/accessible_names.h"
+#include "ui/access/context_menu.h"
 #include "ui/access/keyboard_click.h"
 #include "ui/pages/save/save_dialogs.h"
 #include "ui/resources/resources.h"
@@ -91,12 +92,10 @@ TViewImageForm::TViewImageForm(AppState& state, QWidget* owner, SaveDialogs* dia
   layout->addWidget(Image);
 
   PopupMenu = new QMenu(this);
-  SaveImgMenu = PopupMenu->addAction(ui::MenuIcon(ui::kIconSave), QStringLiteral("Сохранить"));
-  Image->setContextMenuPolicy(Qt::CustomContextMenu);
+  SaveImgMenu = PopupMenu->addAction(ui::MenuIcon(ui::kIconSave), QStringLiteral("&Сохранить"));
   // The picture takes the focus so that the menu key opens its menu as the right button does.
   Image->setFocusPolicy(Qt::StrongFocus);
-  connect(Image, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { PopupMenu->popup(Image->mapToGlobal(at)); });
+  ui::SetContextMenu(Image, PopupMenu);
   connect(SaveImgMenu, &QAction::triggered, this, &TViewImageForm::SaveImgMenuClick);
   connect(Image, &CoverImage::MouseDown, this, &TViewImageForm::ImageMouseDown);
   connect(Image, &CoverImage::MouseMove, this, &TViewImageForm::ImageMouseMove);

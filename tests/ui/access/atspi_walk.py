@@ -1,9 +1,12 @@
-"""The main window as a screen reader meets it on the desktop's accessibility bus.
+"""The program's windows as a screen reader meets them on the desktop's accessibility bus.
 
 Starts the real program on the demo library with Qt's accessibility switched on, and checks
-through AT-SPI what a screen reader reads: every control the keyboard can reach has a role
-and a Russian name, the text view gives the shown track's text as text, the track list
-tells the selected track, and Tab visits the controls in reading order and comes back.
+through AT-SPI what a screen reader reads: in the main window the text view gives the shown
+track's text as text, the track list tells the selected track, and Tab visits the controls
+in reading order and comes back. Then, over every window (opened by the access keys of the
+menus, typed in the Latin layout, or by pressing its button as a screen reader does): every
+control the keyboard can reach has a role and a Russian name, everything pressable offers a
+press action, and labels whose text changes read as shown.
 
 Usage: atspi_walk.py PROGRAM DEMO_SOURCE_FOLDER. Run inside an X display and a D-Bus session.
 Exit code 77 means the accessibility bus could not be reached (the test is skipped).
@@ -31,6 +34,27 @@ EXPECTED_TAB_ORDER = [
 
 KEY_TAB = 0xFF09
 KEY_DOWN = 0xFF54
+KEY_ESCAPE = 0xFF1B
+KEY_SPACE = 0x20
+ALT_MASK = 1 << 3  # Mod1, the Alt key on an X display
+CONTROL_MASK = 1 << 2
+WINDOW_SECONDS = 15
+
+# The windows, each opened by the keys the user presses in the Latin layout: Alt and the key
+# of the menu title's Russian access key, then the key of the item's ("a" is "ф" of "Файл",
+# "y" is "н" of "Настройки"), or by a screen reader's press of the button that opens it.
+WINDOWS = [
+    ("Настройки", ("a", "y")),
+    ("Обновление программы", ("a", "j")),
+    (r"Поиск.*", ("g", "g")),
+    ("Клавиши", ("c", "r")),
+    ("Лицензионное соглашение", ("c", "k")),
+    (r"О программе.*", ("c", "j")),
+    ("Печать", ("a", "g")),
+    ("Список исполнителей", "Список исполнителей"),
+    (r"Подробно .*", "Подробнее"),
+    (r"Обложка.*", "Обложка альбома"),
+]
 
 
 def skip(reason):
@@ -42,6 +66,10 @@ try:
     import pyatspi
 except ImportError as error:  # the package python3-pyatspi is missing
     skip("pyatspi cannot be imported: %s" % error)
+
+
+# What a press acts on.
+PRESSABLE_ROLES = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_LINK}
 
 
 def cyrillic(text):
@@ -59,8 +87,14 @@ def children(node):
         return []
 
 
-# What the screen reader says a control is: its own name, or the name of what labels it.
+# What the screen reader says a control is: its own name, or the name of what labels it. An
+# editable combo box on this desktop is named by the text it holds; its field, which a
+# screen reader reads at the caret, carries the box's name.
 def spoken_name(node):
+    if node.getRole() == pyatspi.ROLE_COMBO_BOX:
+        for child in children(node):
+            if child is not None and child.getRole() == pyatspi.ROLE_TEXT and child.name:
+                return child.name
     if node.name:
         return node.name
     for relation in node.getRelationSet():
@@ -70,7 +104,7 @@ def spoken_name(node):
 
 
 # The parts a container speaks for itself: the items of lists, tables and combo boxes.
-ITEM_HOLDERS = {pyatspi.ROLE_LIST, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_LIST_BOX}
+ITEM_HOLDERS = {pyatspi.ROLE_LIST, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TREE, pyatspi.ROLE_LIST_BOX}
 
 
 def walk(node, found):
@@ -80,6 +114,14 @@ def walk(node, found):
     for child in children(node):
         if child is not None:
             walk(child, found)
+
+
+def find_app(program):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in children(desktop):
+        if app is not None and app.name == "zelvo":
+            return app
+    return None
 
 
 def find_window(program):
@@ -117,25 +159,139 @@ def named(window, role, pattern):
     raise AssertionError("no object of role %s named %s" % (role, pattern))
 
 
-def press(key):
+def press(key, modifiers=0):
+    if modifiers:
+        pyatspi.Registry.generateKeyboardEvent(modifiers, None, pyatspi.KEY_LOCKMODIFIERS)
     pyatspi.Registry.generateKeyboardEvent(key, None, pyatspi.KEY_SYM)
+    if modifiers:
+        pyatspi.Registry.generateKeyboardEvent(modifiers, None, pyatspi.KEY_UNLOCKMODIFIERS)
     time.sleep(0.25)
 
 
+def action_names(node):
+    try:
+        actions = node.queryAction()
+    except NotImplementedError:
+        return []
+    return [actions.getName(i) for i in range(actions.nActions)]
+
+
+def do_action(node, name):
+    actions = node.queryAction()
+    for i in range(actions.nActions):
+        if actions.getName(i) == name:
+            actions.doAction(i)
+            return True
+    return False
+
+
+def wait_for(condition, seconds=WINDOW_SECONDS):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        found = condition()
+        if found:
+            return found
+        time.sleep(0.2)
+    return None
+
+
+# Every focusable, showing object has a role and a Russian name; every enabled button and
+# link offers the press action.
 def check_names(window):
     problems = []
-    nodes = []
-    walk(window, nodes)
-    for node in nodes:
+    where = window.name
+    for node in walk_list(window):
         state = states(node)
-        if not (state.contains(pyatspi.STATE_FOCUSABLE) and state.contains(pyatspi.STATE_SHOWING)):
+        if not state.contains(pyatspi.STATE_SHOWING):
             continue
         role = node.getRoleName()
+        if (node.getRole() in PRESSABLE_ROLES and state.contains(pyatspi.STATE_ENABLED)
+                and "Press" not in action_names(node)):
+            problems.append("%s: %s %r offers no press" % (where, role, spoken_name(node)))
+        if not state.contains(pyatspi.STATE_FOCUSABLE):
+            continue
         if not role or role == "unknown":
-            problems.append("no role: %s" % spoken_name(node))
+            problems.append("%s: no role: %s" % (where, spoken_name(node)))
         if not cyrillic(spoken_name(node)):
-            problems.append("%s without a Russian name: %r" % (role, spoken_name(node)))
+            problems.append("%s: %s without a Russian name: %r" % (where, role, spoken_name(node)))
     return problems
+
+
+def top_window(app, pattern):
+    for window in children(app):
+        if window is not None and re.fullmatch(pattern, window.name or "") and states(window).contains(pyatspi.STATE_SHOWING):
+            return window
+    return None
+
+
+def open_window(main, opener):
+    if isinstance(opener, tuple):
+        title_key, item_key = opener
+        press(ord(title_key), ALT_MASK)
+        press(ord(item_key))
+        return
+    # Space on the focused button, as a user presses it: a screen reader's press would wait
+    # for its answer until the window it opens is closed again.
+    named(main, None, opener).queryComponent().grabFocus()
+    time.sleep(0.3)
+    press(KEY_SPACE)
+
+
+# What a window shows that changes while it is open, read as shown.
+def check_values(title, window):
+    if title != "Обновление программы":
+        return []
+    link = named(window, pyatspi.ROLE_LINK, "Показать статистику")
+    do_action(link, "Press")
+    if not wait_for(lambda: link.name == "Убрать статистику", 5):
+        return ["the statistics link reads %r after its press" % link.name]
+    return []
+
+
+def check_windows(app, main):
+    problems = []
+    for title, opener in WINDOWS:
+        open_window(main, opener)
+        window = wait_for(lambda: top_window(app, title))
+        if window is None:
+            problems.append("the window %s did not open" % title)
+            print("FAIL: " + problems[-1])
+            continue
+        time.sleep(0.5)  # its controls are laid out and shown
+        found = check_names(window) + check_values(title, window)
+        for problem in found:
+            print("FAIL: " + problem)
+        problems += found
+        press(KEY_ESCAPE)
+        if not wait_for(lambda: top_window(app, title) is None, 5):
+            problems.append("Esc did not close the window %s" % title)
+            return problems
+        print("checked the window %s" % title)
+        activate(main)  # without a window manager the keyboard does not come back by itself
+    return problems
+
+
+# The status bar and the find bar read their values as shown.
+def check_changing_labels(window):
+    problems = []
+    labels = [n.name for n in walk_list(window)
+              if n.getRole() == pyatspi.ROLE_LABEL and states(n).contains(pyatspi.STATE_SHOWING)]
+    if not any(re.fullmatch(r"\d+", name or "") for name in labels):
+        problems.append("the status bar's count is not read as shown: %r" % labels)
+    press(ord("f"), CONTROL_MASK)
+    pyatspi.Registry.generateKeyboardEvent(0, "а", pyatspi.KEY_STRING)
+    found = wait_for(lambda: [n.name for n in walk_list(window)
+                              if n.getRole() == pyatspi.ROLE_LABEL and re.fullmatch(r"\d+ из \d+|Не найдено", n.name or "")], 5)
+    if not found:
+        problems.append("the find bar's count is not read as shown")
+    press(KEY_ESCAPE)
+    return problems
+
+
+def walk_list(node):
+    nodes = []
+    walk(node, nodes)
+    return nodes
 
 
 def source_lines(demo, track):
@@ -224,6 +380,8 @@ def main():
             window = find_window(program)
             activate(window)
             problems = check_names(window) + check_text(window, demo) + check_tab_order(window)
+            problems += check_changing_labels(window)
+            problems += check_windows(find_app(program), window)
         finally:
             program.terminate()
             try:
@@ -232,7 +390,7 @@ def main():
                 program.kill()
     for problem in problems:
         print("FAIL: " + problem)
-    print("checked the main window on the accessibility bus" if not problems else "")
+    print("checked the windows on the accessibility bus" if not problems else "")
     return 1 if problems else 0
 
 

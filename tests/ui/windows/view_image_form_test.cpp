@@ -115,6 +115,8 @@ class ViewImageFormTest : public QObject {
     QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, centre, viewer.Image->mapToGlobal(centre));
     QApplication::sendEvent(QApplication::focusWidget(), &menuKey);
     QTRY_VERIFY(viewer.PopupMenu->isVisible());
+    // Opened by the keyboard, the menu has its first item selected for Enter.
+    QCOMPARE(viewer.PopupMenu->activeAction(), viewer.SaveImgMenu);
     viewer.PopupMenu->hide();
   }
   void WithoutACoverNothingCanBeSaved() {

@@ -76,7 +76,8 @@ void FindBar::CreateControls() {
   caption->setBuddy(FindText);
   CountLabel = new QLabel(this);
   CountLabel->setObjectName("CountLabel");
-  CountLabel->setAccessibleName("Найдено в тексте");
+  // Read as shown ("2 из 5", "Не найдено"); the description tells what the count is.
+  CountLabel->setAccessibleDescription("Найдено в тексте");
   CountLabel->setMinimumWidth(CountLabel->fontMetrics().horizontalAdvance("99 из 99"));
   PreviousBt = MakeButton(this, "PreviousBt", "▲", "Найти ранее (Shift+F3)");
   NextBt = MakeButton(this, "NextBt", "▼", "Найти далее (F3)");
