@@ -1,7 +1,5 @@
 #include "platform/startup/startup.h"
 
-#include <unistd.h>
-
 #include "platform/registry/reg_values.h"
 #include "platform/system/folders.h"
 
@@ -37,11 +35,6 @@ std::string MissingLibraryText(const LibraryPlaces& places, const LibrarySearch&
   std::string text = StartupFailureText(std::string(kFileMissing) + name) + std::string(kPlacesLookedAt);
   for (const std::filesystem::path& file : search.LookedAt) text += "\r\n" + file.string();
   return text;
-}
-
-// A library in a folder that all users share, which this one may not write: it is only read.
-bool IsSharedLibrary(const LibraryCandidate& library) {
-  return library.Place == LibraryPlace::SystemData && ::access(library.File.c_str(), W_OK) != 0;
 }
 
 }  // namespace
