@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/pages/file_names.h"
+#include "ui/look/caption_room.h"
 #include "ui/pages/save/file_dialog.h"
 #include "ui/pages/save/save_dialogs.h"
 #include "ui/print/songbook_job.h"
@@ -80,6 +81,7 @@ void TSongbookForm::CreateControls() {
   setTabOrder(NewPageCheck, BlackCheck);
   setTabOrder(BlackCheck, SaveBt);
   setTabOrder(SaveBt, CancelBt);
+  MakeRoomForCaption(*this);
 
   connect(SaveBt, &QPushButton::clicked, this, [this] { SaveBtClick(); });
   connect(CancelBt, &QPushButton::clicked, this, [this] { CancelBtClick(); });
