@@ -61,6 +61,7 @@ StartupDecision DecideStartup(AppState& state, PlatformServices& services,
     InitAppState(state, services);
     if (services.IsAlreadyRunning(kMutexName)) {
       services.ShowMessageDialog(kTitleInformation, kAlreadyRunning, MessageKind::Information);
+      decision.AlreadyRunning = true;
       return decision;
     }
   } catch (const PlatformError& failure) {
