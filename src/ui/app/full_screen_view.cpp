@@ -33,6 +33,7 @@ namespace {
 // The share of the screen's width the column of text takes: lines of a song are short, and
 // a narrower column keeps the eye near the middle.
 constexpr double kColumnShare = 0.6;
+constexpr int kViewStretch = 1000;
 
 }  // namespace
 
@@ -60,7 +61,8 @@ void FullScreenView::Enter(ui::TextView* view, const QString& title) {
   colours.setColor(QPalette::Window, view->palette().color(QPalette::Base));
   setPalette(colours);
   setAutoFillBackground(true);
-  column_->insertWidget(1, view, 0);
+  // The view grows up to the column's width; the stretches share what is left.
+  column_->insertWidget(1, view, kViewStretch);
   FitColumn();
   view->show();
   SetTitle(title);

@@ -215,7 +215,7 @@ void ReadingTest::FullScreenShowsTheTextAloneAndComesBack() {
   QCOMPARE(form.FullScreen->TitleLabel->text(), QString("Группа - 02. Вечер"));
   // A lyrics screen: the title above a column of text in the middle, at a zoom of its own.
   QCOMPARE(form.ViewText->Zoom(), 150);
-  QTRY_VERIFY(form.ViewText->width() <= form.FullScreen->width() * 0.6 + 1);
+  QTRY_COMPARE(form.ViewText->width(), static_cast<int>(form.FullScreen->width() * 0.6));
   const QRect column = form.ViewText->geometry();
   QVERIFY(qAbs(column.center().x() - form.FullScreen->rect().center().x()) <= 1);
   QVERIFY(form.FullScreen->TitleLabel->geometry().bottom() < column.top());
