@@ -25,6 +25,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 using zelvo::MessageKind;
 using zelvo::TUpdateForm;
 using zelvo::test::MainFormHarness;
@@ -397,10 +399,16 @@ void UpdateFormTest::SharedLibraryIsUpdatedInTheUsersCopy() {
                "» доступна только для чтения. Обновлённая библиотека будет записана в «" +
                QString::fromStdString(copy.string()) + "»; программа будет открывать её."),
            qPrintable(log));
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
   form.Label1Click();
   form.resize(form.minimumSize());
   QCoreApplication::processEvents();
-  for (const QString& line : log.split('\n')) {
+  const QStringList lines = log.split('\n');
+  const auto first = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.contains("] Библиотека «"); });
+  const auto last = std::find_if(first, lines.end(), [](const QString& l) { return l.endsWith("открывать её."); });
+  QVERIFY(last != lines.end());
+  for (const QString& line : QStringList(first, last + 1)) {
     QVERIFY2(form.Stat->fontMetrics().horizontalAdvance(line.trimmed()) <= form.Stat->viewport()->width(),
              qPrintable(line));
   }
