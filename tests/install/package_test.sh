@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # package_test.sh BUILD_DIR SOURCE_DIR: makes the Debian package from the build and checks
 # it as a user meets it: lintian, the AppStream and desktop-entry validators; installed with
-# apt-get into a clean state, the program started from /usr/bin/zelvo under Xvfb by an
-# ordinary user with a fresh home opens its main window on the packaged demo library; an
-# update applied by zelvo-pack to the user's copy is what the program opens next, while the
-# packaged file stays as it was; zelvo-pack songbook finds the library as the program does;
-# root's zelvo-pack updates the packaged file in place; purged,
-# nothing of the package is left. Needs root (skipped with 77 otherwise).
+# apt-get into a clean state, its guides where --help and the manual pages say; the program
+# started from /usr/bin/zelvo under Xvfb by an ordinary user with a fresh home opens its main
+# window on the packaged demo library; an update applied by zelvo-pack to the user's copy is
+# what the program opens next, while the packaged file stays as it was; zelvo-pack songbook
+# finds the library as the program does; root's zelvo-pack updates the packaged file in
+# place; purged, nothing of the package is left. Needs root (skipped with 77 otherwise).
 set -euo pipefail
 build=$1
 source=$2
@@ -72,6 +72,16 @@ for page in zelvo zelvo-pack; do
   [[ -z $warnings ]] || fail "man $page: $warnings"
 done
 [[ -f /usr/share/bash-completion/completions/zelvo-pack ]] || fail "no bash completion"
+
+step "the guides"
+zcat /usr/share/doc/zelvo/README.md.gz | grep -q '^### Where the library is found' || fail "no user's guide"
+# Every file of the documentation that zelvo-pack --help names is installed.
+named=$(zelvo-pack --help | grep -o '/usr/share/doc/[^ )]*' | sort -u)
+[[ -n $named ]] || fail "zelvo-pack --help names no installed documentation"
+for file in $named; do
+  [[ -f $file ]] || fail "zelvo-pack --help names $file, which is not installed"
+done
+zcat /usr/share/doc/zelvo/library-source.md.gz | grep -q 'build-library' || fail "no guide to a library's source folder"
 
 # An ordinary user with a fresh home; the X server lets any local client in.
 home=$work/home

@@ -1,6 +1,11 @@
 #include "platform/system/library_places.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "test_support.h"
 
@@ -66,6 +71,54 @@ TEST_F(LibraryPlacesTest, FirstLibraryInTheOrderIsTakenAndThePlacesLookedAtAreKe
     EXPECT_EQ(search.Found->File, *c.found);
     EXPECT_EQ(search.Found->Place, *c.place);
   }
+}
+
+// Runs `body` as a user who may not write what root made (in a child process when the tests
+// run as root) and returns what it returned.
+int AsOrdinaryUser(const std::function<int()>& body) {
+  if (::geteuid() != 0) return body();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(255);
+    ::_exit(body());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 254;
+}
+
+// A folder install shared by several users: its library is only read, and the user's copy
+// (where its updates go) comes before it; the system's folders are not looked at then.
+TEST_F(LibraryPlacesTest, UsersCopyComesBeforeALibraryBesideTheProgramTheUserMayNotWrite) {
+  for (const auto& file : {Program(), User(), System()}) {
+    std::filesystem::create_directories(file.parent_path());
+    WriteFile(file, "ZELVO");
+  }
+  for (const auto& folder : {folder_.Path(), Program().parent_path(), User().parent_path().parent_path(),
+                             User().parent_path(), System().parent_path().parent_path(), System().parent_path()}) {
+    ::chmod(folder.c_str(), 0755);
+  }
+  ::chmod(Program().c_str(), 0444);
+  // What the ordinary user finds: 1 the program's library, 2 the user's copy, 3 the system's;
+  // times ten how many places were looked at.
+  const auto found = [this] {
+    return AsOrdinaryUser([this] {
+      const LibrarySearch search = FindLibrary(Places());
+      const int which = !search.Found                       ? 0
+                        : search.Found->File == Program() ? 1
+                        : search.Found->File == User()    ? 2
+                                                          : 3;
+      return which + 10 * static_cast<int>(search.LookedAt.size());
+    });
+  };
+  EXPECT_EQ(found(), 22);
+  std::filesystem::remove(User());
+  EXPECT_EQ(found(), 21);
+
+  // A library the user may write is the user's own, wherever it lies.
+  ::chmod(Program().c_str(), 0666);
+  EXPECT_EQ(found(), 11);
+  EXPECT_FALSE(IsSharedLibrary({Program(), LibraryPlace::Executable}));
 }
 
 TEST_F(LibraryPlacesTest, UserCopyLiesInTheUsersDataFolder) { EXPECT_EQ(Places().UserLibraryFile(), User()); }

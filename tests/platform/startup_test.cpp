@@ -131,6 +131,7 @@ TEST_F(StartupTest, SecondInstanceIsToldAndEndsBeforeTheSplash) {
   auto platform = Platform();
   const StartupDecision decision = Decide(*platform);
   EXPECT_FALSE(decision.CreateMainWindow);
+  EXPECT_TRUE(decision.AlreadyRunning);
   EXPECT_EQ(splashShown_, 0);
   EXPECT_EQ(dialog_.shown, std::vector<ShownMessage>{kAlreadyRunning});
 }

@@ -27,7 +27,8 @@ Commands:
   verify ARCHIVE                 check every invariant of the format; exit 1 if broken
   build-library SOURCE_DIR OUT [--key KEY]
                                  build a complete library from a folder tree of UTF-8
-                                 texts and JPEG pictures (layout: demo/README.md)
+                                 texts and JPEG pictures (the folder's layout:
+                                 /usr/share/doc/zelvo/library-source.md.gz)
   search ARCHIVE --title TEXT|--phrase TEXT [--case] [--key KEY]
                                  the program's title or phrase search; prints artist,
                                  album and track of every text found, tab-separated

@@ -98,6 +98,8 @@ struct AppState {
 
   // The text view's zoom in percent of the pages' own sizes (setting "Zoom" under "Font").
   std::int32_t TextZoom = 100;
+  // The zoom of the text in full screen, kept apart ("FullScreenZoom" under "Font").
+  std::int32_t FullScreenZoom = 150;
   // The phrase of the last phrase search, to show where it stands in a text opened from its
   // results; empty after a title search.
   std::string FoundPhrase;

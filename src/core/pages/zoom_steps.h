@@ -8,6 +8,8 @@ namespace zelvo {
 inline constexpr std::int32_t kZoomNormal = 100;
 inline constexpr std::int32_t kZoomMinimum = 50;
 inline constexpr std::int32_t kZoomMaximum = 400;
+// The full screen's own zoom until the user sets one: read from across a room.
+inline constexpr std::int32_t kFullScreenZoomDefault = 150;
 
 // The next step above `percent` (or below it for a negative `steps`), `steps` steps away,
 // held within the limits. A percent between two steps moves to the neighbouring step.

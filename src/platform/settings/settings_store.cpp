@@ -186,6 +186,8 @@ bool LoadSettings(AppState& state, const SettingsStore& store) {
   font.FontSize = ReadSettingInt(store, kFontKey, "FontSize");
   if (font.FontSize == 0) font.FontSize = font.DefFontSize;
   state.TextZoom = UsableZoom(ReadSettingInt(store, kFontKey, "Zoom"));
+  const std::int32_t fullScreenZoom = ReadSettingInt(store, kFontKey, "FullScreenZoom");
+  state.FullScreenZoom = fullScreenZoom == 0 ? kFullScreenZoomDefault : UsableZoom(fullScreenZoom);
   for (const ColorSetting& color : kColors) {
     font.*color.Field = TextToColor(TextOr(ReadSettingStr(store, kColorKey, color.Name), color.DefaultText));
   }
@@ -207,6 +209,7 @@ SettingsSaveResult SaveSettings(const AppState& state, SettingsStore& store, std
     WriteSettingStr(store, kFontKey, "FontName", font.FontName);
     WriteSettingInt(store, kFontKey, "FontSize", font.FontSize);
     WriteSettingInt(store, kFontKey, "Zoom", state.TextZoom);
+    WriteSettingInt(store, kFontKey, "FullScreenZoom", state.FullScreenZoom);
     for (const ColorSetting& color : kColors) WriteSettingStr(store, kColorKey, color.Name, ColorToText(font.*color.Field));
     WriteSettingStr(store, "", "Chosen", chosenArtist);
     for (const SiteSetting& site : kSiteSettings) WriteSettingStr(store, "", site.Name, state.*site.Field);

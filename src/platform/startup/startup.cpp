@@ -1,7 +1,5 @@
 #include "platform/startup/startup.h"
 
-#include <unistd.h>
-
 #include "platform/registry/reg_values.h"
 #include "platform/system/folders.h"
 #include "platform/system/user_library_update.h"
@@ -40,11 +38,6 @@ std::string MissingLibraryText(const LibraryPlaces& places, const LibrarySearch&
   return text;
 }
 
-// A library in a folder that all users share, which this one may not write: it is only read.
-bool IsSharedLibrary(const LibraryCandidate& library) {
-  return library.Place == LibraryPlace::SystemData && ::access(library.File.c_str(), W_OK) != 0;
-}
-
 }  // namespace
 
 std::string StartupFailureText(std::string_view firstLine) {
@@ -69,6 +62,7 @@ StartupDecision DecideStartup(AppState& state, PlatformServices& services,
     InitAppState(state, services);
     if (services.IsAlreadyRunning(kMutexName)) {
       services.ShowMessageDialog(kTitleInformation, kAlreadyRunning, MessageKind::Information);
+      decision.AlreadyRunning = true;
       return decision;
     }
   } catch (const PlatformError& failure) {

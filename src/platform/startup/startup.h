@@ -14,6 +14,7 @@ namespace zelvo {
 
 struct StartupDecision {
   bool CreateMainWindow = false;  // false: end the process; its message has been shown
+  bool AlreadyRunning = false;    // another copy runs: it may be asked to show its window
   bool SplashShown = false;       // the main window releases the splash at its first activation
   std::filesystem::path LibraryFile;  // the archive to open: the first that exists of LibraryCandidates
 };

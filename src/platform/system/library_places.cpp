@@ -1,5 +1,7 @@
 #include "platform/system/library_places.h"
 
+#include <unistd.h>
+
 #include <system_error>
 
 #include "core/app/constants.h"
@@ -25,15 +27,21 @@ std::vector<LibraryCandidate> LibraryCandidates(const LibraryPlaces& places) {
   return candidates;
 }
 
+bool IsSharedLibrary(const LibraryCandidate& library) {
+  const bool ownPlace = library.Place == LibraryPlace::Executable || library.Place == LibraryPlace::SystemData;
+  return ownPlace && ::access(library.File.c_str(), W_OK) != 0;
+}
+
 LibrarySearch FindLibrary(const LibraryPlaces& places) {
   LibrarySearch search;
   for (LibraryCandidate& candidate : LibraryCandidates(places)) {
+    // After a shared library beside the executable only the user's copy is looked at.
+    if (search.Found && candidate.Place != LibraryPlace::UserData) break;
     search.LookedAt.push_back(candidate.File);
     std::error_code error;
-    if (std::filesystem::exists(candidate.File, error)) {
-      search.Found = std::move(candidate);
-      break;
-    }
+    if (!std::filesystem::exists(candidate.File, error)) continue;
+    search.Found = std::move(candidate);
+    if (search.Found->Place != LibraryPlace::Executable || !IsSharedLibrary(*search.Found)) break;
   }
   return search;
 }

@@ -2,7 +2,9 @@
 // Where the program looks for its library "zelvo.dat": the file named by -library[path] when
 // it is given, else beside the executable (a build or a folder install), then in the user's
 // data folder (a copy of the user's own, e.g. updated), then in each of the system's data
-// folders (an installed package). The first that exists is opened.
+// folders (an installed package). The first that exists is opened, except that the user's
+// copy comes before a library beside the executable that the user may not write (a folder
+// install shared by several users): an update of that one is written to the user's copy.
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -41,5 +43,10 @@ struct LibrarySearch {
 };
 
 LibrarySearch FindLibrary(const LibraryPlaces& places);
+
+// A library that users share, in a place of its own (beside the executable or in a system
+// data folder), which this user may not write: it is only read, and updates go to the
+// user's copy.
+bool IsSharedLibrary(const LibraryCandidate& library);
 
 }  // namespace zelvo

@@ -22,6 +22,9 @@ class TKeysForm : public QDialog {
 
   QTreeWidget* KeyList = nullptr;
   QPushButton* CloseBt = nullptr;
+
+ private:
+  void FitList(int rowCount);
 };
 
 }  // namespace zelvo

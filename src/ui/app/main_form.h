@@ -217,6 +217,7 @@ class TMainForm : public QMainWindow {
   void GoToTray();
   void RestoreFromTray();
   bool InTray() const { return inTray_; }
+  void BringToFront();
 
   // The first activation's start-up steps; run once, from the first activation.
   void FirstActivation();

@@ -124,7 +124,10 @@ void TMainForm::AddKeysHelp() {
 
 void TMainForm::SetZoom(int percent) {
   percent = UsableZoom(percent);
-  state_.TextZoom = percent;
+  // The full screen keeps a zoom of its own.
+  const bool fullScreen = FullScreen->View() != nullptr;
+  (fullScreen ? state_.FullScreenZoom : state_.TextZoom) = percent;
+  if (fullScreen) FullScreen->SetTitleZoom(percent);
   ViewText->SetZoom(percent);
   StatusZoom->setText(QString("Масштаб: %1 %").arg(percent));
   StatusZoom->setVisible(percent != kZoomNormal);
@@ -132,7 +135,7 @@ void TMainForm::SetZoom(int percent) {
   ZoomOut_Menu->setEnabled(percent > kZoomMinimum);
 }
 
-void TMainForm::ZoomBy(int steps) { SetZoom(ZoomStep(state_.TextZoom, steps)); }
+void TMainForm::ZoomBy(int steps) { SetZoom(ZoomStep(ViewText->Zoom(), steps)); }
 
 // The first text of the list from `row` on in `direction`, divider lines passed over;
 // selecting it shows it as a click does.
@@ -189,12 +192,13 @@ void TMainForm::FullScreen_MenuClick() {
   }
   // The title in the user's font and title colour, somewhat larger than the text.
   QFont titleFont(FromCp1251(state_.FontInfo.FontName));
-  titleFont.setPointSizeF(std::max(1, state_.FontInfo.FontSize) * 1.4 * state_.TextZoom / kZoomNormal);
+  titleFont.setPointSizeF(std::max(1, state_.FontInfo.FontSize) * 1.4);
   titleFont.setBold(true);
-  FullScreen->TitleLabel->setFont(titleFont);
+  FullScreen->SetTitleFont(titleFont);
   FullScreen->TitleLabel->setStyleSheet(QString("color: %1").arg(ToQColor(state_.FontInfo.ColorName).name()));
   const QString title = ViewText->documentTitle();
   FullScreen->Enter(ViewText, title.isEmpty() ? Artist->currentText() : title);
+  SetZoom(state_.FullScreenZoom);
 }
 
 void TMainForm::LeaveFullScreen() {
@@ -203,6 +207,7 @@ void TMainForm::LeaveFullScreen() {
   view->setParent(TextGroup);
   view->show();
   FullScreen->hide();
+  SetZoom(state_.TextZoom);
   PlaceControls();
   activateWindow();
   view->setFocus(Qt::OtherFocusReason);

@@ -5,6 +5,7 @@
 #include <QWindowStateChangeEvent>
 
 #include "core/app/app_state.h"
+#include "ui/app/full_screen_view.h"
 #include "ui/app/main_form.h"
 
 namespace zelvo {
@@ -22,6 +23,17 @@ void TMainForm::RestoreFromTray() {
   raise();
   activateWindow();
   TrayIcon->setVisible(state_.ProgramInfo.IconTray && setup_.TrayAvailable);
+}
+
+// Asked by a second start: the window that the user works in comes to the front, from the
+// tray, minimised or behind others; a window open over it (a dialog, the full screen) too.
+void TMainForm::BringToFront() {
+  RestoreFromTray();
+  QWidget* front = QApplication::activeModalWidget();
+  if (front == nullptr && FullScreen->View() != nullptr) front = FullScreen;
+  if (front == nullptr) return;
+  front->raise();
+  front->activateWindow();
 }
 
 void TMainForm::Tray_MenuPopup() { Restore_TrayMenu->setEnabled(!isVisible()); }

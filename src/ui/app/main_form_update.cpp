@@ -8,6 +8,7 @@
 #include "core/library/catalogue/artist_catalogue.h"
 #include "core/library/catalogue/library_open.h"
 #include "platform/system/command_line.h"
+#include "ui/app/elided_label.h"
 #include "ui/app/main_form.h"
 #include "ui/app/text_list_box.h"
 #include "ui/text/qt_cp1251.h"
@@ -55,6 +56,7 @@ void TMainForm::ReloadAfterUpdate(const QString& artist, const QString& album) {
   SelectEqual(*Album, album);
   FillTrackList();
   ShowLibraryPage();
+  StatusTrack->SetValue({});  // the welcome page shows no track
 }
 
 }  // namespace zelvo

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include "ui/look/message_box_look.h"
 #include "ui/text/system_error_text.h"
 
 namespace zelvo {
@@ -19,6 +20,7 @@ void QtMessageDialog::ShowMessageDialog(std::string_view title, std::string_view
   QWidget* owner = mainWindow_ && mainWindow_->isVisible() ? mainWindow_.data() : nullptr;
   QMessageBox box(kind == MessageKind::Error ? QMessageBox::Critical : QMessageBox::Information,
                   FromUtf8(title), FromUtf8(text).replace("\r\n", "\n"), QMessageBox::Ok, owner);
+  ui::DressMessageBox(box);
   box.adjustSize();
   const QRect area = owner != nullptr ? owner->frameGeometry()
                                       : QGuiApplication::primaryScreen()->availableGeometry();

@@ -15,6 +15,7 @@
 #include "ui/app/main_form.h"
 #include "ui/app/message_dialog.h"
 #include "ui/app/qt_translation.h"
+#include "ui/app/running_copy.h"
 #include "ui/resources/resources.h"
 #include "ui/windows/start_form.h"
 
@@ -46,10 +47,13 @@ PlatformPaths ProgramPaths(const ProgramRun& run) {
 int RunMainWindow(QApplication& application, int argc, char** argv, const ProgramRun& run) {
   QtMessageDialog dialogs;
   const std::string executable = std::filesystem::path(argv[0]).filename().string();
-  PosixPlatform platform(ProgramPaths(run), CommandLine(argc, argv, executable), dialogs);
+  const PlatformPaths paths = ProgramPaths(run);
+  PosixPlatform platform(paths, CommandLine(argc, argv, executable), dialogs);
   AppState state;
   std::unique_ptr<TStartForm> splash;
   const StartupDecision decision = DecideStartup(state, platform, [&splash] { ShowSplashAndWait(splash); });
+  // Once its message is read, the copy that runs shows its window.
+  if (decision.AlreadyRunning) AskRunningCopyToRaise(paths.LockFolder);
   if (!decision.CreateMainWindow) return 1;
   Tell(run, startup_step::kDecision);
 
@@ -66,6 +70,8 @@ int RunMainWindow(QApplication& application, int argc, char** argv, const Progra
   if (!mainForm.LibraryOpened()) return 1;  // its message has been shown; settings stay as they were
   dialogs.SetMainWindow(&mainForm);
   QObject::connect(&mainForm, &TMainForm::Terminated, &application, &QApplication::quit, Qt::QueuedConnection);
+  RunningCopy runningCopy(paths.LockFolder);
+  QObject::connect(&runningCopy, &RunningCopy::RaiseRequested, &mainForm, [&mainForm] { mainForm.BringToFront(); });
   Tell(run, startup_step::kWindowMade);
   mainForm.show();
   Tell(run, startup_step::kWindowShown);

@@ -14,6 +14,7 @@
 #include "core/io/output_target.h"
 #include "core/pages/file_names.h"
 #include "platform/system/shell_open.h"
+#include "ui/look/caption_room.h"
 #include "ui/pages/save/file_dialog.h"
 #include "ui/pages/save/save_dialogs.h"
 #include "ui/print/book_style.h"
@@ -108,6 +109,7 @@ void TSongbookForm::CreateControls() {
   setTabOrder(SaveBt, CancelBt);
   setTabOrder(CancelBt, OpenBt);
   setTabOrder(OpenBt, OpenFolderBt);
+  MakeRoomForCaption(*this);
 
   // Each paper proposes the size it reads well in; the user may change it after.
   connect(PaperBox, &QComboBox::currentTextChanged, this, [this](const QString& paper) {

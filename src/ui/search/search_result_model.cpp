@@ -1,9 +1,9 @@
 #include "ui/search/search_result_model.h"
 
-#include <QColor>
 #include <algorithm>
 
 #include "core/library/catalogue/collation.h"
+#include "ui/look/readable_colours.h"
 #include "ui/text/qt_cp1251.h"
 
 namespace zelvo {
@@ -27,8 +27,7 @@ const tlist& SearchResultModel::Result(int row) const {
 
 QVariant SearchResultModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
-  if (role == Qt::BackgroundRole) return index.row() % 2 == 1 ? QColor(240, 245, 255) : QColor(Qt::white);
-  if (role != Qt::DisplayRole) return {};
+  if (role != Qt::DisplayRole) return ui::StripedRowColour(index.row(), role);
   const tlist& result = Result(index.row());
   switch (index.column()) {
     case 0:

@@ -3,7 +3,7 @@
 // artist column (the user's locale, without regard to case); rows of equal artists stay in
 // the order found. Rows arrive in batches of thousands: a batch that sorts after every row
 // is appended, any other is merged in one layout change, so the view never redoes its work
-// per row. Odd rows (the second, fourth, ...) are painted RGB(240, 245, 255), even ones white.
+// per row. The rows are striped in light colours with dark text whatever the palette.
 #include <QAbstractTableModel>
 #include <memory>
 #include <string>

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "core/app/app_state.h"
@@ -229,6 +230,22 @@ void TUpdateForm::SetStatusLine(const QString& text) {
 void TUpdateForm::AddLogLine(const QString& line) {
   Stat->appendPlainText(line);
   Stat->verticalScrollBar()->setValue(Stat->verticalScrollBar()->maximum());
+}
+
+// Broken at spaces, and inside a word (a long path) only where it must be.
+void TUpdateForm::AddWrappedLogLine(const QString& line) {
+  QTextLayout layout(line, Stat->font());
+  QTextOption wrap;
+  wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(wrap);
+  QStringList lines;
+  layout.beginLayout();
+  for (QTextLine piece = layout.createLine(); piece.isValid(); piece = layout.createLine()) {
+    piece.setLineWidth(LeastLogWidth());
+    lines << line.mid(piece.textStart(), piece.textLength());  // a space it ends with is not seen
+  }
+  layout.endLayout();
+  AddLogLine(lines.join('\n'));
 }
 
 void TUpdateForm::LogUpdateMessage(const QString& text, MessageKind kind) {

@@ -115,6 +115,9 @@ class TUpdateForm : public QDialog {
   void FollowFrame();
   void CheckFrameLater();
   void AddLogLine(const QString& line);
+  // A long line broken into lines that show whole in the narrowest log.
+  void AddWrappedLogLine(const QString& line);
+  int LeastLogWidth() const;
   // Lbl's text, in a smaller bold font when the long ones would not fit its width.
   void SetStatusLine(const QString& text);
   void WriteSummary(const update::CheckResult& check);

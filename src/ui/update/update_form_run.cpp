@@ -78,7 +78,7 @@ void TUpdateForm::StartApplication(bool checkFirst) {
     });
   };
   const std::filesystem::path file = FilePath();
-  if (!state_.LibraryUserCopy.empty()) AddLogLine(TimePrefix() + UserCopyNotice(state_));
+  if (!state_.LibraryUserCopy.empty()) AddWrappedLogLine(TimePrefix() + UserCopyNotice(state_));
   StartWorker([this, file, callbacks, checkFirst] {
     if (checkFirst) {
       const update::CheckResult check = update::CheckUpdateFile(updateArchive_, state_.PakFile, file, setup_.Options);

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "ui/update/update_form.h"
@@ -28,10 +29,18 @@ constexpr int kLeastStatisticsHeight = 100;
 constexpr int kFrameChecks = 10;
 constexpr int kFrameCheckInterval = 100;  // milliseconds
 
+// What the window's frame and the log's group and frame take from the window's width at
+// most: a generous guess, so that a line of this width shows whole.
+constexpr int kLogSides = 22 + 12 + 2 * 8 + 2 * 6;
+
 // A control's width: the designed one, or more where its text needs it.
 int WidthFor(const QWidget& control, int designed) { return std::max(designed, control.sizeHint().width()); }
 
 }  // namespace
+
+int TUpdateForm::LeastLogWidth() const {
+  return kShownStatisticsMinimum.width() - kLogSides - Stat->verticalScrollBar()->sizeHint().width();
+}
 
 void TUpdateForm::SetStatisticsShown(bool shown) {
   Group2->setVisible(shown);

@@ -1,8 +1,7 @@
 #include "ui/windows/artist_table_model.h"
 
-#include <QColor>
-
 #include "core/library/catalogue/artist_filter.h"
+#include "ui/look/readable_colours.h"
 #include "ui/text/qt_cp1251.h"
 
 namespace zelvo {
@@ -39,8 +38,7 @@ int ArtistTableModel::columnCount(const QModelIndex& parent) const { return pare
 QVariant ArtistTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const int row = index.row();
-  if (role == Qt::BackgroundRole) return row % 2 == 1 ? kOddRowColour : QColor(Qt::white);
-  if (role != Qt::DisplayRole) return {};
+  if (role != Qt::DisplayRole) return ui::StripedRowColour(row, role);
   switch (index.column()) {
     case kNumberColumn:
       return QString::number(row + 1);

@@ -3,7 +3,6 @@
 // pass the filter. The model holds indices into the catalogue, not copies of the names, so
 // a library of ten thousand artists is filtered and shown without a pause.
 #include <QAbstractTableModel>
-#include <QColor>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -16,9 +15,6 @@ class ArtistTableModel : public QAbstractTableModel {
   Q_OBJECT
  public:
   enum Column { kNumberColumn, kNameColumn, kCountColumn, kColumnCount };
-
-  // Odd rows (counting from 0) are painted in this colour, even ones white.
-  static inline const QColor kOddRowColour{240, 245, 255};
 
   // `chain` is the artist catalogue; Fill must run again whenever it changes.
   explicit ArtistTableModel(const std::vector<tlist>& chain, QObject* parent = nullptr);

@@ -10,7 +10,7 @@
 #include "platform/settings/settings_store.h"
 #include "platform/startup/platform_services.h"
 #include "ui/access/accessible_names.h"
-#include "ui/windows/caption_room.h"
+#include "ui/look/caption_room.h"
 #include "ui/text/qt_cp1251.h"
 
 namespace zelvo {

@@ -1,4 +1,5 @@
-// The program's message dialog: title, text with its line breaks, icon of the kind, one OK.
+// The program's message dialog: title, text with its line breaks, icon of the kind, one
+// "ОК" in Russian letters, and room for the title however short the text.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -6,6 +7,7 @@
 #include <QTimer>
 
 #include "ui/app/message_dialog.h"
+#include "ui/look/caption_room.h"
 
 using zelvo::MessageKind;
 
@@ -20,17 +22,26 @@ class MessageDialogTest : public QObject {
 void MessageDialogTest::ShowsTitleTextIconAndOneButton_data() {
   QTest::addColumn<MessageKind>("kind");
   QTest::addColumn<int>("icon");
-  QTest::newRow("error") << MessageKind::Error << static_cast<int>(QMessageBox::Critical);
-  QTest::newRow("information") << MessageKind::Information << static_cast<int>(QMessageBox::Information);
+  QTest::addColumn<QString>("shownTitle");
+  QTest::addColumn<QString>("shownText");
+  QTest::newRow("error") << MessageKind::Error << static_cast<int>(QMessageBox::Critical) << "Ошибка!"
+                         << "Первая строка\r\nВторая строка";
+  QTest::newRow("information, text shorter than the title")
+      << MessageKind::Information << static_cast<int>(QMessageBox::Information) << "Статистика" << "1\r\n2";
 }
 
 void MessageDialogTest::ShowsTitleTextIconAndOneButton() {
   QFETCH(MessageKind, kind);
   QFETCH(int, icon);
+  QFETCH(QString, shownTitle);
+  QFETCH(QString, shownText);
   QString title;
   QString text;
   int shownIcon = -1;
   int buttons = 0;
+  QString buttonText;
+  int width = 0;
+  int captionRoom = 0;
   // Reads the dialog once it runs, then answers it as the user would.
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -39,13 +50,18 @@ void MessageDialogTest::ShowsTitleTextIconAndOneButton() {
     text = box->text();
     shownIcon = box->icon();
     buttons = static_cast<int>(box->buttons().size());
+    buttonText = box->button(QMessageBox::Ok)->text();
+    width = box->width();
+    captionRoom = zelvo::CaptionRoom(*box);
     box->button(QMessageBox::Ok)->click();
   });
-  zelvo::QtMessageDialog().ShowMessageDialog("Ошибка!", "Первая строка\r\nВторая строка", kind);
-  QCOMPARE(title, QString("Ошибка!"));
-  QCOMPARE(text, QString("Первая строка\nВторая строка"));
+  zelvo::QtMessageDialog().ShowMessageDialog(shownTitle.toStdString(), shownText.toStdString(), kind);
+  QCOMPARE(title, shownTitle);
+  QCOMPARE(text, QString(shownText).replace("\r\n", "\n"));
   QCOMPARE(shownIcon, icon);
   QCOMPARE(buttons, 1);
+  QCOMPARE(buttonText, QString("ОК"));
+  QVERIFY2(width >= captionRoom, qPrintable(QString("%1 < %2").arg(width).arg(captionRoom)));
 }
 
 QTEST_MAIN(MessageDialogTest)

@@ -11,10 +11,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTreeWidget>
 #include <QWheelEvent>
@@ -62,6 +64,7 @@ class ReadingTest : public QObject {
   void AlbumArtistAndFocusKeys();
   void FullScreenShowsTheTextAloneAndComesBack();
   void FindBarCountsAndGoesRound();
+  void FindBarTakesItsRoomBelowTheTextAndFitsANarrowView();
   void PhraseSearchShowsThePhraseInTheText();
   void KeysWindowListsEveryMenuKey();
 
@@ -210,9 +213,18 @@ void ReadingTest::FullScreenShowsTheTextAloneAndComesBack() {
   Press(form.ViewText, "Ctrl+PgDown");
   QCOMPARE(form.Track->currentItem()->text(), QString("02. Вечер"));
   QCOMPARE(form.FullScreen->TitleLabel->text(), QString("Группа - 02. Вечер"));
+  // A lyrics screen: the title above a column of text in the middle, at a zoom of its own.
+  QCOMPARE(form.ViewText->Zoom(), 150);
+  QTRY_COMPARE(form.ViewText->width(), static_cast<int>(form.FullScreen->width() * 0.6));
+  const QRect column = form.ViewText->geometry();
+  QVERIFY(qAbs(column.center().x() - form.FullScreen->rect().center().x()) <= 1);
+  QVERIFY(form.FullScreen->TitleLabel->geometry().bottom() < column.top());
   Press(form.ViewText, "Ctrl++");
-  QCOMPARE(form.ViewText->Zoom(), 110);
+  QCOMPARE(form.ViewText->Zoom(), 175);
+  QCOMPARE(harness_->State().FullScreenZoom, 175);
+  QCOMPARE(harness_->State().TextZoom, 100);
   QTest::keyClick(form.ViewText, Qt::Key_Escape);
+  QCOMPARE(form.ViewText->Zoom(), 100);
   QVERIFY(!form.FullScreen->isVisible());
   QCOMPARE(form.ViewText->window(), &form);
   QCOMPARE(form.ViewText->parentWidget(), static_cast<QWidget*>(form.TextGroup));
@@ -264,6 +276,39 @@ void ReadingTest::FindBarCountsAndGoesRound() {
   QVERIFY(!form.FullScreen->isVisible());
 }
 
+// The last line of a long text stays readable above the bar; in the window's first width
+// (and in its narrowest) the box keeps room for a phrase and the count is not cut.
+void ReadingTest::FindBarTakesItsRoomBelowTheTextAndFitsANarrowView() {
+  zelvo::TMainForm& form = OpenActive();
+  QStringList lines;
+  for (int line = 1; line <= 80; ++line) lines << QString("Строка %1").arg(line);
+  lines << "Последняя строка";
+  for (const QSize size : {form.size(), form.minimumSize()}) {
+    form.resize(size);
+    form.ViewText->ShowPlainText(lines.join('\n'));
+    Press(form.ViewText, "Ctrl+F");
+    form.FindBar->FindText->setText("нет такого");
+    QTRY_COMPARE(form.FindBar->CountLabel->text(), QString("Не найдено"));
+    QScrollBar* bar = form.ViewText->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    QTextCursor end(form.ViewText->document());
+    end.movePosition(QTextCursor::End);
+    const QRect lastLine = form.ViewText->cursorRect(end);
+    const QPoint barTop = form.FindBar->mapTo(form.ViewText, QPoint(0, 0));
+    const QPoint lineBottom = form.ViewText->viewport()->mapTo(form.ViewText, lastLine.bottomLeft());
+    QVERIFY2(lineBottom.y() < barTop.y(), qPrintable(QString("%1 below %2").arg(lineBottom.y()).arg(barTop.y())));
+    QVERIFY(form.FindBar->geometry().bottom() < form.ViewText->height());
+    const QFontMetrics metrics = form.FindBar->FindText->fontMetrics();
+    QVERIFY(form.FindBar->FindText->width() >= metrics.horizontalAdvance("x") * 10);
+    QVERIFY(form.FindBar->CountLabel->width() >= form.FindBar->CountLabel->fontMetrics().horizontalAdvance("Не найдено"));
+    for (QWidget* control : form.FindBar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      QVERIFY2(form.FindBar->rect().contains(control->geometry()), qPrintable(control->objectName()));
+    }
+    form.FindBar->Close();
+  }
+}
+
 void ReadingTest::PhraseSearchShowsThePhraseInTheText() {
   std::filesystem::remove(harness_->LibraryFile());
   std::filesystem::copy_file(ZELVO_DEMO_LIBRARY_FILE, harness_->LibraryFile());
@@ -297,6 +342,14 @@ void ReadingTest::PhraseSearchShowsThePhraseInTheText() {
     QCoreApplication::processEvents();
     QVERIFY(form.grab().save(QString::fromLocal8Bit(shot)));
   }
+
+  // Esc closes the bar wherever the focus was left when the search window closed.
+  form.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+  QWidget* focused = QApplication::focusWidget();
+  QVERIFY(focused != nullptr && focused != form.FindBar->FindText);
+  QTest::keyClick(focused, Qt::Key_Escape);
+  QVERIFY(!form.FindBar->isVisible());
 }
 
 void ReadingTest::KeysWindowListsEveryMenuKey() {

@@ -18,11 +18,14 @@
 #include "platform/system/command_line.h"
 #include "support/archive_bytes.h"
 #include "support/file_bytes.h"
+#include "ui/app/elided_label.h"
 #include "ui/app/text_list_box.h"
 #include "ui/update/update_form.h"
 #include "ui/update/update_messages.h"
 
 #include <sys/stat.h>
+
+#include <algorithm>
 
 using zelvo::MessageKind;
 using zelvo::TUpdateForm;
@@ -218,6 +221,8 @@ void UpdateFormTest::CommandLineFileIsCheckedOnceWithItsSummary() {
 
 void UpdateFormTest::ApplicationReloadsTheMainWindowAndSelectsAgain() {
   harness_->ChooseArtist("Solo");
+  harness_->PickTrack(0);
+  QVERIFY(!harness_->Form().StatusTrack->text().isEmpty());
   harness_->Form().Artist->setEditText("SOLO");  // the remembered text differs in case
   WriteUpdate(harness_->Folder() / "u.udt", "",
               {{"Text/Solo/Single/Two.zelvo", "two"}, {"Text/Новый/Альбом/Песня.zelvo", "p"}});
@@ -242,6 +247,9 @@ void UpdateFormTest::ApplicationReloadsTheMainWindowAndSelectsAgain() {
   QVERIFY(harness_->ArtistItems().contains("Новый"));
   QCOMPARE(harness_->State().TextsTotal, 10);  // counted anew: 8 before, 2 added
   QCOMPARE(main.StatusCount->text(), QString("10"));
+  // The welcome page is shown: the status bar names no track.
+  QCOMPARE(harness_->State().PageKind, static_cast<int>(zelvo::kLibraryPage));
+  QCOMPARE(main.StatusTrack->text(), QString());
 
   // The same file again: refused as applied, the library as it is.
   form.UpdateBTClick();
@@ -386,11 +394,26 @@ void UpdateFormTest::SharedLibraryIsUpdatedInTheUsersCopy() {
   form.UDTEd->setText(Update());
   RunToEnd();
   QCOMPARE(harness_->Messages().Messages.back().Text, QString("Программа успешно обновлена!"));
+  // The notice is broken into lines that the narrowest log shows whole.
   const QString log = form.Stat->toPlainText();
-  QVERIFY2(log.contains("] Библиотека «" + QString::fromStdString(shared.string()) +
-                        "» доступна только для чтения. Обновлённая библиотека будет записана в «" +
-                        QString::fromStdString(copy.string()) + "»; программа будет открывать её."),
+  QVERIFY2(QString(log).remove('\n').contains(
+               "] Библиотека «" + QString::fromStdString(shared.string()) +
+               "» доступна только для чтения. Обновлённая библиотека будет записана в «" +
+               QString::fromStdString(copy.string()) + "»; программа будет открывать её."),
            qPrintable(log));
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  form.Label1Click();
+  form.resize(form.minimumSize());
+  QCoreApplication::processEvents();
+  const QStringList lines = log.split('\n');
+  const auto first = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.contains("] Библиотека «"); });
+  const auto last = std::find_if(first, lines.end(), [](const QString& l) { return l.endsWith("открывать её."); });
+  QVERIFY(last != lines.end());
+  for (const QString& line : QStringList(first, last + 1)) {
+    QVERIFY2(form.Stat->fontMetrics().horizontalAdvance(line.trimmed()) <= form.Stat->viewport()->width(),
+             qPrintable(line));
+  }
   QCOMPARE(zelvo::test::ReadFile(shared), sharedBytes);
   QCOMPARE(state.LibraryFile, copy);
   QVERIFY(state.LibraryUserCopy.empty());

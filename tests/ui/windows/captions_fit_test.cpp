@@ -11,11 +11,12 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "main_form_harness.h"
 #include "ui/app/elided_label.h"
 #include "ui/app/interface_font.h"
-#include "ui/windows/caption_room.h"
+#include "ui/look/caption_room.h"
 #include "ui/windows/hidden_form.h"
 
 using zelvo::test::MainFormHarness;
@@ -40,6 +41,17 @@ QString CutText(const QWidget& widget) {
     const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
     const int needed = metrics.horizontalAdvance(Plain(button->text())) + margin + 2;
     return needed <= button->width() ? QString() : button->text();
+  }
+  if (const auto* tree = qobject_cast<const QTreeWidget*>(&widget)) {
+    // Every row in view, every column wide enough for its text and the item's padding.
+    for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+      const QTreeWidgetItem* item = tree->topLevelItem(row);
+      if (!tree->viewport()->rect().contains(tree->visualItemRect(item))) return "row " + item->text(0);
+      for (int column = 0; column < tree->columnCount(); ++column) {
+        if (metrics.horizontalAdvance(item->text(column)) + 6 > tree->columnWidth(column)) return item->text(column);
+      }
+    }
+    return {};
   }
   if (const auto* group = qobject_cast<const QGroupBox*>(&widget)) {
     const int needed = metrics.horizontalAdvance(Plain(group->title())) + 16;
@@ -108,12 +120,15 @@ void CaptionsFitTest::WindowsOfTheMainWindow_data() {
   QTest::newRow("details") << "DetailBt";
   QTest::newRow("about") << "About_Menu";
   QTest::newRow("licence") << "License_Menu";
+  QTest::newRow("keys") << "Keys_Menu";
+  QTest::newRow("PDF of the text") << "SavePdf_Menu";
 }
 
 void CaptionsFitTest::WindowsOfTheMainWindow() {
   QFETCH(QString, opener);
   zelvo::TMainForm& form = harness_->OpenShown();
   harness_->ChooseArtist("Группа");
+  harness_->PickTrack(1);
   QStringList cut{"not opened"};
   harness_->SetModalScript([&cut](QDialog& dialog) {
     dialog.show();
@@ -126,7 +141,9 @@ void CaptionsFitTest::WindowsOfTheMainWindow() {
   const std::pair<const char*, QAction*> actions[] = {{"Settings_Menu", form.Settings_Menu},
                                                        {"Update_Menu", form.Update_Menu},
                                                        {"About_Menu", form.About_Menu},
-                                                       {"License_Menu", form.License_Menu}};
+                                                       {"License_Menu", form.License_Menu},
+                                                       {"Keys_Menu", form.Keys_Menu},
+                                                       {"SavePdf_Menu", form.SavePdf_Menu}};
   for (const auto& [name, action] : actions) {
     if (opener == QLatin1String(name)) action->trigger();
   }

@@ -4,6 +4,7 @@
 
 #include "ui/pages/save/exists_file_form.h"
 #include "ui/pages/save/file_dialog.h"
+#include "ui/look/message_box_look.h"
 
 namespace zelvo {
 
@@ -16,6 +17,7 @@ bool QtSaveDialogs::ConfirmReplace(const QString& path) { return zelvo::ConfirmR
 
 void QtSaveDialogs::ShowError(const QString& text) {
   QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка!"), text, QMessageBox::Ok, owner_);
+  ui::DressMessageBox(box);
   box.exec();
 }
 

@@ -2,11 +2,12 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextCursor>
 #include <QToolButton>
 #include <algorithm>
@@ -24,6 +25,11 @@ const QColor kCurrentColour(255, 150, 50);
 // scroll): a phrase of one letter may stand tens of thousands of times in a long page, and
 // the view measures and paints every highlight it is given.
 constexpr int kPaintedAround = 200;  // characters before and after the part in view
+
+// The box keeps room for this many letters; the bar takes two rows where one would leave
+// it less than kRoomyBoxLetters.
+constexpr int kLeastBoxLetters = 10;
+constexpr int kRoomyBoxLetters = 20;
 
 QTextEdit::ExtraSelection Mark(QTextDocument* document, const search::TextSpan& span, const QColor& colour) {
   QTextEdit::ExtraSelection mark;
@@ -62,23 +68,60 @@ FindBar::FindBar(TextView* view) : QWidget(view), view_(view) {
     if (isVisible()) Highlight();
   });
   view_->installEventFilter(this);
+  // Esc closes the bar wherever the focus is in the window that shows the text, e.g. after
+  // the search window has put a phrase in it; while the bar is closed, Esc is left alone.
+  closeKey_ = new QShortcut(QKeySequence(Qt::Key_Escape), view_, [this] { Close(); }, Qt::WindowShortcut);
+  closeKey_->setEnabled(false);
   hide();
 }
 
+void FindBar::Arrange(bool twoRows) {
+  if (twoRows_ == twoRows && grid_->count() > 0) return;
+  twoRows_ = twoRows;
+  const QList<QWidget*> controls{caption_, FindText, CountLabel, PreviousBt, NextBt, CaseBox, CloseBt};
+  for (QWidget* control : controls) grid_->removeWidget(control);
+  for (int column = 0; column < 7; ++column) grid_->setColumnStretch(column, 0);
+  if (twoRows) {
+    // The box over the whole width, the rest in the row below.
+    grid_->addWidget(caption_, 0, 0);
+    grid_->addWidget(FindText, 0, 1, 1, 5);
+    grid_->addWidget(CloseBt, 0, 6);
+    grid_->addWidget(CountLabel, 1, 1);
+    grid_->addWidget(PreviousBt, 1, 2);
+    grid_->addWidget(NextBt, 1, 3);
+    grid_->addWidget(CaseBox, 1, 4);
+    grid_->setColumnStretch(5, 1);
+  } else {
+    for (int column = 0; column < controls.size(); ++column) grid_->addWidget(controls[column], 0, column);
+    grid_->setColumnStretch(1, 1);
+  }
+}
+
+// One row when it leaves the box room for a phrase of some words, else two.
+bool FindBar::NeedsTwoRows(int width) const {
+  const QMargins margins = grid_->contentsMargins();
+  int needed = margins.left() + margins.right() + 6 * grid_->horizontalSpacing() +
+               FindText->fontMetrics().horizontalAdvance("x") * kRoomyBoxLetters;
+  const QWidget* const others[] = {caption_, CountLabel, PreviousBt, NextBt, CaseBox, CloseBt};
+  for (const QWidget* control : others) needed += std::max(control->sizeHint().width(), control->minimumWidth());
+  return width < needed;
+}
+
 void FindBar::CreateControls() {
-  auto* caption = new QLabel("Найти:", this);
+  caption_ = new QLabel("Найти:", this);
   FindText = new QLineEdit(this);
   FindText->setObjectName("FindText");
   FindText->setToolTip("Искать в тексте");
   FindText->setAccessibleName("Искать в тексте");
   FindText->setClearButtonEnabled(true);
-  FindText->setMinimumWidth(FindText->fontMetrics().horizontalAdvance("x") * 10);
-  caption->setBuddy(FindText);
+  FindText->setMinimumWidth(FindText->fontMetrics().horizontalAdvance("x") * kLeastBoxLetters);
+  caption_->setBuddy(FindText);
   CountLabel = new QLabel(this);
   CountLabel->setObjectName("CountLabel");
   // Read as shown ("2 из 5", "Не найдено"); the description tells what the count is.
   CountLabel->setAccessibleDescription("Найдено в тексте");
-  CountLabel->setMinimumWidth(CountLabel->fontMetrics().horizontalAdvance("99 из 99"));
+  CountLabel->setMinimumWidth(std::max(CountLabel->fontMetrics().horizontalAdvance("Не найдено"),
+                                      CountLabel->fontMetrics().horizontalAdvance("999 из 999")));
   PreviousBt = MakeButton(this, "PreviousBt", "▲", "Найти ранее (Shift+F3)");
   NextBt = MakeButton(this, "NextBt", "▼", "Найти далее (F3)");
   // Short, so that the box keeps its room in a narrow view; the hint says it in full.
@@ -88,16 +131,10 @@ void FindBar::CreateControls() {
   CaseBox->setAccessibleName("С учетом регистра");
   CloseBt = MakeButton(this, "CloseBt", "✕", "Закрыть (Esc)");
 
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(4, 2, 4, 2);
-  row->setSpacing(4);
-  row->addWidget(caption);
-  row->addWidget(FindText, 1);
-  row->addWidget(CountLabel);
-  row->addWidget(PreviousBt);
-  row->addWidget(NextBt);
-  row->addWidget(CaseBox);
-  row->addWidget(CloseBt);
+  grid_ = new QGridLayout(this);
+  grid_->setContentsMargins(4, 2, 4, 2);
+  grid_->setSpacing(4);
+  Arrange(false);
   setTabOrder(view_, FindText);
   setTabOrder(FindText, PreviousBt);
   setTabOrder(PreviousBt, NextBt);
@@ -139,6 +176,7 @@ void FindBar::Close() {
   current_ = -1;
   view_->setExtraSelections({});
   view_->SetBottomMargin(0);
+  closeKey_->setEnabled(false);
   hide();
   view_->setFocus(Qt::OtherFocusReason);
 }
@@ -224,9 +262,12 @@ void FindBar::ShowCount() {
   }
 }
 
-// Over the view's bottom edge, between its frame and the horizontal scroll bar, with the
-// text kept clear of it.
+// Below the text, between the view's frame and its horizontal scroll bar: the view's
+// viewport gives up the bar's height, so that no line of the text lies under the bar.
 void FindBar::Place() {
+  closeKey_->setEnabled(true);
+  Arrange(NeedsTwoRows(view_->viewport()->width()));
+  grid_->activate();
   const int height = sizeHint().height();
   view_->SetBottomMargin(height);
   const QRect shown = view_->viewport()->geometry();
@@ -244,10 +285,6 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event) {
       } else {
         Next();
       }
-      return true;
-    }
-    if (key->key() == Qt::Key_Escape) {
-      Close();
       return true;
     }
   }

@@ -1,5 +1,5 @@
 #pragma once
-// The find bar over the bottom edge of a text view, as browsers have it: every place of the
+// The find bar at the bottom of a text view, below its text, as browsers have it: every place of the
 // typed phrase highlighted as it is typed, the current one in another colour and scrolled
 // into view, "N из M" beside the box. It matches as the phrase search does: letters only,
 // ё as е, case off unless asked, whatever lies between the letters passed over.
@@ -12,7 +12,9 @@
 #include "ui/pages/view/text_find.h"
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
+class QShortcut;
 class QLineEdit;
 class QToolButton;
 
@@ -24,7 +26,7 @@ class FindBar : public QWidget {
   Q_OBJECT
 
  public:
-  // The bar belongs to `view` and lies over its bottom edge while it is open.
+  // The bar belongs to `view` and takes its room at the bottom while it is open.
   explicit FindBar(TextView* view);
 
   QLineEdit* FindText = nullptr;
@@ -55,6 +57,9 @@ class FindBar : public QWidget {
 
  private:
   void CreateControls();
+  // The controls in one row, or in two where the view is narrow.
+  void Arrange(bool twoRows);
+  bool NeedsTwoRows(int width) const;
   void Place();
   // `fromStart`: the first place becomes the current one, else the first in view.
   void Refind(bool fromStart = false);
@@ -63,6 +68,10 @@ class FindBar : public QWidget {
   void ShowCount();
 
   TextView* view_;
+  QLabel* caption_ = nullptr;
+  QGridLayout* grid_ = nullptr;
+  bool twoRows_ = false;
+  QShortcut* closeKey_ = nullptr;
   PagePhraseFinder finder_;
   std::vector<search::TextSpan> spans_;
   int current_ = -1;

@@ -1,14 +1,17 @@
 #include "ui/pages/view/text_view.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 
 #include "core/text/cp1251.h"
+#include "ui/look/readable_colours.h"
 #include "ui/pages/view/page_picture.h"
 
 namespace zelvo::ui {
@@ -36,6 +39,19 @@ std::vector<QTextFragment> LinkAround(const QTextDocument& document, int positio
   while (first > 0 && IsLinkTo(fragments[first - 1], href)) --first;
   while (last + 1 < fragments.size() && IsLinkTo(fragments[last + 1], href)) ++last;
   return {fragments.begin() + static_cast<std::ptrdiff_t>(first), fragments.begin() + static_cast<std::ptrdiff_t>(last) + 1};
+}
+
+// The colours the page gives its text.
+std::vector<QColor> ForegroundColours(const QTextDocument& document) {
+  std::vector<QColor> colours;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QBrush brush = it.fragment().charFormat().foreground();
+      if (brush.style() == Qt::NoBrush) continue;
+      if (std::find(colours.begin(), colours.end(), brush.color()) == colours.end()) colours.push_back(brush.color());
+    }
+  }
+  return colours;
 }
 
 }  // namespace
@@ -74,6 +90,7 @@ void TextView::LoadPage(const std::string& cp1251Html) {
   linkHover_ = page.linkHover;
   PreloadPictures(page.pictures);  // before the layout asks for them
   setHtml(QString::fromStdString(page.html));
+  ApplyReadableBackground();
   emit PageShown();
 }
 
@@ -87,11 +104,13 @@ void TextView::PreloadPictures(const std::vector<PagePicture>& pictures) {
 void TextView::ShowPlainText(const QString& text) {
   ResetPage();
   setPlainText(text);
+  ApplyReadableBackground();
   emit PageShown();
 }
 
 void TextView::Clear() {
   ResetPage();
+  ApplyReadableBackground();
   emit PageShown();
 }
 
@@ -163,9 +182,37 @@ void TextView::SetDefaultFontSize(int points) {
 }
 
 void TextView::SetDefaultTextColor(const QColor& color) {
-  QPalette colours = palette();
-  colours.setColor(QPalette::Text, color);
-  setPalette(colours);
+  textColour_ = color;
+  ApplyReadableBackground();
+}
+
+// The page is shown on the palette's background unless one of its text colours would be
+// hard to read there and white reads better: the user's navy or violet on a dark desktop.
+// On white, text and links without a colour of their own are dark.
+void TextView::ApplyReadableBackground() {
+  const QPalette system = QApplication::palette(this);
+  std::vector<QColor> colours = ForegroundColours(*document());
+  if (textColour_.isValid()) colours.push_back(textColour_);
+  const auto leastContrast = [&colours](const QColor& background) {
+    double least = kMostContrast;
+    for (const QColor& colour : colours) least = std::min(least, ContrastRatio(colour, background));
+    return least;
+  };
+  const double onSystem = leastContrast(system.color(QPalette::Base));
+  const bool onWhite = onSystem < kReadableContrast && leastContrast(Qt::white) > onSystem;
+  QPalette shown = palette();
+  const QColor text = textColour_.isValid() ? textColour_ : system.color(QPalette::Text);
+  shown.setColor(QPalette::Text, onWhite && !textColour_.isValid() ? QColor(Qt::black) : text);
+  shown.setColor(QPalette::Base, onWhite ? QColor(Qt::white) : system.color(QPalette::Base));
+  shown.setColor(QPalette::Link, onWhite ? QColor(Qt::blue) : system.color(QPalette::Link));
+  if (shown != palette()) setPalette(shown);
+}
+
+// The desktop's palette changed (a dark scheme chosen while the program runs).
+bool TextView::event(QEvent* event) {
+  const bool handled = QTextBrowser::event(event);
+  if (event->type() == QEvent::ApplicationPaletteChange) ApplyReadableBackground();
+  return handled;
 }
 
 void TextView::SetSelectionAllowed(bool allowed) {

@@ -35,7 +35,8 @@ class TextView : public QTextBrowser {
   void CopySelection();
   bool HasSelection() const;
 
-  // What text without a font, size or colour of its own is shown in.
+  // What text without a font, size or colour of its own is shown in. A text colour that
+  // would be hard to read on the palette's background (a dark desktop's) is shown on white.
   void SetDefaultFontName(const QString& name);
   void SetDefaultFontSize(int points);
   void SetDefaultTextColor(const QColor& color);
@@ -72,6 +73,7 @@ class TextView : public QTextBrowser {
   void mouseMoveEvent(QMouseEvent* event) override;
   bool viewportEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   // A piece of a link shown in its hover style, with the format to give back.
@@ -81,6 +83,7 @@ class TextView : public QTextBrowser {
     QTextCharFormat format;
   };
 
+  void ApplyReadableBackground();
   void StartNewDocument();
   void ResetPage();
   void ApplyZoom(QTextDocument& document);
@@ -89,6 +92,7 @@ class TextView : public QTextBrowser {
   void HoverLinkAt(const QPoint& viewportPoint);
   void LeaveHoveredLink();
 
+  QColor textColour_;  // the default text colour; none: the palette's
   std::vector<QString> linkTargets_;
   QHash<QString, QImage> pictures_;  // by PictureName
   LinkHoverStyle linkHover_;

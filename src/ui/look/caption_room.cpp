@@ -1,4 +1,4 @@
-#include "ui/windows/caption_room.h"
+#include "ui/look/caption_room.h"
 
 #include <QFontMetrics>
 #include <QWidget>
