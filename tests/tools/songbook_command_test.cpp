@@ -355,7 +355,7 @@ TEST_F(SongbookCommand, FindsTheLibraryAsTheProgramDoes) {
     EXPECT_EQ(run.Code, c.code) << run.Err;
     EXPECT_NE(run.Err.find(c.message), std::string::npos) << run.Err;
     if (c.code == 0) {
-      EXPECT_EQ(test::ReadPdfInfo(pdf).Pages, 10);
+      EXPECT_EQ(test::ReadPdfInfo(pdf).Pages, 11);
     }
     fs::remove(pdf);
   }

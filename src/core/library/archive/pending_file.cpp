@@ -19,12 +19,13 @@ std::filesystem::path PendingPathFor(const std::filesystem::path& archive) {
 bool RemoveStalePendingFile(const std::filesystem::path& archive) {
   const std::filesystem::path pending = PendingPathFor(archive);
   // Only a file of ours: whatever else holds the name (a link, a folder, a file of another
-  // user's) is left alone. Ours is this user's, or the library owner's when root wrote it.
+  // user's) is left alone. Ours is this user's, or the library owner's when root wrote it;
+  // a first user's copy killed half way left its pending file without a library beside it.
   struct stat info {};
   struct stat archiveInfo {};
   if (::lstat(pending.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  if (::stat(archive.c_str(), &archiveInfo) != 0) return false;
-  if (info.st_uid != ::geteuid() && info.st_uid != archiveInfo.st_uid) return false;
+  const bool ownersFile = ::stat(archive.c_str(), &archiveInfo) == 0 && info.st_uid == archiveInfo.st_uid;
+  if (info.st_uid != ::geteuid() && !ownersFile) return false;
   try {
     PosixFile file(pending, PosixFile::Access::ReadNoLink);
     if (!file.TryLockExclusive()) return false;  // its writer is still at work
