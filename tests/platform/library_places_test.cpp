@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <functional>
-
+#include "support/ordinary_user.h"
 #include "test_support.h"
 
 namespace zelvo {
@@ -73,20 +71,6 @@ TEST_F(LibraryPlacesTest, FirstLibraryInTheOrderIsTakenAndThePlacesLookedAtAreKe
   }
 }
 
-// Runs `body` as a user who may not write what root made (in a child process when the tests
-// run as root) and returns what it returned.
-int AsOrdinaryUser(const std::function<int()>& body) {
-  if (::geteuid() != 0) return body();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(255);
-    ::_exit(body());
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 254;
-}
-
 // A folder install shared by several users: its library is only read, and the user's copy
 // (where its updates go) comes before it; the system's folders are not looked at then.
 TEST_F(LibraryPlacesTest, UsersCopyComesBeforeALibraryBesideTheProgramTheUserMayNotWrite) {
@@ -102,7 +86,7 @@ TEST_F(LibraryPlacesTest, UsersCopyComesBeforeALibraryBesideTheProgramTheUserMay
   // What the ordinary user finds: 1 the program's library, 2 the user's copy, 3 the system's;
   // times ten how many places were looked at.
   const auto found = [this] {
-    return AsOrdinaryUser([this] {
+    return test::AsOrdinaryUser([this] {
       const LibrarySearch search = FindLibrary(Places());
       const int which = !search.Found                       ? 0
                         : search.Found->File == Program() ? 1

@@ -4,18 +4,17 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
-#include <functional>
 #include <set>
 
 #include "core/io/temp_files.h"
 #include "core/io/write_all.h"
 #include "support/file_bytes.h"
+#include "support/ordinary_user.h"
 #include "support/temp_folder.h"
 
 namespace zelvo {
@@ -44,20 +43,6 @@ int WriteError(const fs::path& target, std::string_view bytes) {
     EXPECT_NE(std::string(e.what()).find(target.filename().string()), std::string::npos) << e.what();
     return e.SystemError();
   }
-}
-
-// Runs `body` as a user without root's right to write every file (in a child process when
-// the tests run as root) and returns what it returned.
-int AsOrdinaryUser(const std::function<int()>& body) {
-  if (::geteuid() != 0) return body();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(255);
-    ::_exit(body());
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 254;
 }
 
 class AtomicFileTest : public ::testing::Test {
@@ -172,7 +157,7 @@ TEST_F(AtomicFileTest, FileTheUserMayNotWriteIsRefused) {
   test::WriteFile(file, "old");
   ASSERT_EQ(::chown(file.c_str(), ::geteuid() == 0 ? 65534 : ::geteuid(), -1), 0);
   ::chmod(file.c_str(), 0444);
-  const int error = AsOrdinaryUser([&] { return WriteError(file, "new"); });
+  const int error = test::AsOrdinaryUser([&] { return WriteError(file, "new"); });
   EXPECT_EQ(error, EACCES);
   EXPECT_EQ(test::ReadFile(file), "old");
   EXPECT_EQ(ModeOf(file), 0444u);

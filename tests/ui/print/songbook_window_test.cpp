@@ -14,7 +14,6 @@
 #include <QPrinter>
 #include <QtTest>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <set>
@@ -26,6 +25,7 @@
 #include "support/file_bytes.h"
 #include "support/pdf_reader.h"
 #include "support/small_disk.h"
+#include "support/ordinary_user.h"
 #include "support/temp_folder.h"
 #include "ui/pages/save/save_dialogs.h"
 #include "ui/print/page_flow.h"
@@ -228,20 +228,7 @@ class SongbookWindowTest : public QObject {
         return e.Check().SystemError;
       }
     };
-    int error = 0;
-    if (::geteuid() != 0) {
-      error = write();
-    } else {
-      const pid_t child = ::fork();
-      if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(255);
-        ::_exit(write());
-      }
-      int status = 0;
-      ::waitpid(child, &status, 0);
-      error = WIFEXITED(status) ? WEXITSTATUS(status) : 254;
-    }
-    QCOMPARE(error, EACCES);
+    QCOMPARE(test::AsOrdinaryUser(write), EACCES);
     QCOMPARE(test::ReadFile(target), std::string("old"));
     QCOMPARE(Names(dir.Path()), std::set<std::string>{"book.pdf"});
   }
