@@ -160,19 +160,18 @@ class ChordProReader {
       return;
     }
     if (section_ == Section::Hidden) return;
-    if (Trimmed(line).empty()) {
-      stanzas_.Gap();
-      return;
-    }
     bool hadChords = false;
     std::string lyrics = WithoutChords(line, hadChords);
     if (hadChords) {
       lyrics = std::string(Trimmed(lyrics));
       // Chords set apart by blanks leave two blanks where they stood.
       for (std::size_t at; (at = lyrics.find("  ")) != std::string::npos;) lyrics.erase(at, 1);
-      if (lyrics.empty()) return;  // a line of chords only
     }
-    stanzas_.Line(mapper_.Map(Unescaped(lyrics), number));
+    std::string stored = mapper_.Map(Unescaped(lyrics), number);
+    if (!Trimmed(stored).empty())
+      stanzas_.Line(std::move(stored));
+    else if (!hadChords)  // a line of chords only is no gap
+      stanzas_.Gap();
   }
 
   void Apply(const Directive& directive, int number) {
@@ -185,7 +184,7 @@ class ChordProReader {
       if (song_.Title.empty()) song_.Title = map();
       titleLine_ = number;
     } else if (name == "subtitle" || name == "st") {
-      if (!directive.Argument.empty()) song_.Info.push_back(map());
+      if (std::string line = map(); !line.empty()) song_.Info.push_back(std::move(line));
     } else if (name == "artist") {
       if (song_.Artist.empty()) song_.Artist = map();
     } else if (name == "album") {
@@ -284,9 +283,13 @@ std::string WriteChordPro(const Song& song) {
   for (std::size_t i = 0; i < song.Stanzas.size(); ++i) {
     const Stanza& stanza = song.Stanzas[i];
     if (!stanza.Attached || i == 0) out += "\r\n";
+    // A verse straight under a verse needs a section of its own to be a stanza of its own.
+    const bool ownVerse = !stanza.Refrain && stanza.Attached && i > 0 && !song.Stanzas[i - 1].Refrain;
     if (stanza.Refrain) out += "{start_of_chorus}\r\n";
+    if (ownVerse) out += "{start_of_verse}\r\n";
     for (const std::string& line : stanza.Text) out += EscapedLyrics(Cp1251ToUtf8(line)) + "\r\n";
     if (stanza.Refrain) out += "{end_of_chorus}\r\n";
+    if (ownVerse) out += "{end_of_verse}\r\n";
   }
   return out;
 }

@@ -78,6 +78,12 @@ int Depth(const xmlNode* node) {
   return deepest + 1;
 }
 
+// A property's text as stored: whitespace runs as one blank, none at the ends.
+std::string StoredProperty(TextMapper& mapper, const std::string& text, int line) {
+  const std::string collapsed = Collapsed(text);
+  return std::string(Trimmed(mapper.Map(Trimmed(collapsed), line)));
+}
+
 // A document type stops the parser before its subset is read, so no entity is ever declared.
 struct ParseGuard {
   bool declarations = false;
@@ -126,8 +132,8 @@ class LinesReader {
 
   void Break(int line) {
     const std::string text = Collapsed(pending_);
-    std::string_view trimmed = Trimmed(text);
-    lines_.push_back(mapper_.Map(trimmed, line_ ? line_ : line));
+    const std::string stored = mapper_.Map(Trimmed(text), line_ ? line_ : line);
+    lines_.emplace_back(Trimmed(stored));
     pending_.clear();
     line_ = 0;
   }
@@ -177,11 +183,11 @@ ReadSongs ReadOpenLyrics(std::string_view bytes) {
   Song song;
   const xmlNode* properties = Child(root, "properties");
   if (const xmlNode* title = Child(Child(properties, "titles"), "title"))
-    song.Title = mapper.Map(Trimmed(Collapsed(TextOf(title))), LineOf(title));
+    song.Title = StoredProperty(mapper, TextOf(title), LineOf(title));
   if (const xmlNode* authors = Child(properties, "authors")) {
     for (const xmlNode* author = authors->children; author; author = author->next) {
       if (!Named(author, "author")) continue;
-      const std::string name = mapper.Map(Trimmed(Collapsed(TextOf(author))), LineOf(author));
+      const std::string name = StoredProperty(mapper, TextOf(author), LineOf(author));
       if (name.empty()) continue;
       const std::string type = Attribute(author, "type");
       std::string label;
@@ -191,7 +197,7 @@ ReadSongs ReadOpenLyrics(std::string_view bytes) {
     }
   }
   if (const xmlNode* songbook = Child(Child(properties, "songbooks"), "songbook"))
-    song.Album = mapper.Map(Trimmed(Collapsed(Attribute(songbook, "name"))), LineOf(songbook));
+    song.Album = StoredProperty(mapper, Attribute(songbook, "name"), LineOf(songbook));
 
   // Verses by name, the first of each name; sung in the order of verseOrder, else as they stand.
   std::vector<const xmlNode*> verses;

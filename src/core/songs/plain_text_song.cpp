@@ -40,21 +40,22 @@ ReadSongs ReadPlainText(std::string_view bytes) {
   enum class Part { BeforeTitle, Info, Body } part = Part::BeforeTitle;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int number = static_cast<int>(i + 1);
-    const bool blank = Trimmed(lines[i]).empty();
+    // Blank as stored: spaces of other kinds and invisible characters count as blanks.
+    std::string line = mapper.Map(lines[i], number);
+    const bool blank = Trimmed(line).empty();
     if (part == Part::BeforeTitle) {
       if (blank) continue;
-      song.Title = mapper.Map(Trimmed(lines[i]), number);
+      song.Title = Trimmed(line);
       part = Part::Info;
     } else if (part == Part::Info) {
       if (blank)
         part = Part::Body;
       else
-        song.Info.push_back(mapper.Map(lines[i], number));
+        song.Info.push_back(std::move(line));
     } else if (blank) {
       if (stanzas.InRefrain()) stanzas.Refrain(false);
       stanzas.Gap();
     } else {
-      std::string line = mapper.Map(lines[i], number);
       if (IsRefrainLabel(line))
         stanzas.Refrain(true);
       else
