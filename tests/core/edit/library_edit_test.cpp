@@ -55,6 +55,18 @@ TEST_F(NewLibrary, OpensAsALibraryWithItsWelcomePageAndNothingElse) {
   EXPECT_EQ(library_.EntryCount(), 3);
 }
 
+TEST(HasAppliedUpdates, TheDemoLibraryHasNoneALibraryWithARecordHas) {
+  TPAKFile demo;
+  ASSERT_TRUE(demo.OpenArchive(ZELVO_DEMO_LIBRARY, OpenMode::ReadOnly));
+  EXPECT_FALSE(HasAppliedUpdates(demo));
+  test::TempFolder folder;
+  ASSERT_TRUE(CreateLibrary(folder / "zelvo.dat").Succeeded());
+  TPAKFile library;
+  ASSERT_TRUE(library.OpenArchive(folder / "zelvo.dat", OpenMode::ReadWrite));
+  library.AddEntry("2026-01-01", "update/", "");
+  EXPECT_TRUE(HasAppliedUpdates(library));
+}
+
 TEST_F(NewLibrary, ExistingFileNeverReplaced) {
   test::WriteFile(folder_ / "other.dat", "mine");
   const EditResult result = CreateLibrary(folder_ / "other.dat");

@@ -143,6 +143,10 @@ EditResult SaveAlbumDetails(TPAKFile& library, std::string_view artist, std::str
 // The song at a place, for an editor (artist and album are the album's shown names);
 // nullopt when there is no such text.
 std::optional<songs::Song> LoadSong(const TPAKFile& library, std::string_view textKey, const TrackPlace& place);
+// True when updates were applied to the library (it holds their records): a later update may
+// replace texts the user changed, which a program says before the first change.
+bool HasAppliedUpdates(const TPAKFile& library);
+
 // The album's info; nullopt when the album has no "info" entry.
 std::optional<AlbumDetails> LoadAlbumDetails(const TPAKFile& library, std::string_view artist, std::string_view album);
 

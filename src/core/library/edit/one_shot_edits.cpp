@@ -5,6 +5,7 @@
 #include "core/library/catalogue/library_layout.h"
 #include "core/library/catalogue/text_entries.h"
 #include "core/library/edit/library_edit.h"
+#include "core/update/update_file.h"
 
 namespace zelvo::edit {
 namespace {
@@ -68,6 +69,11 @@ std::optional<songs::Song> LoadSong(const TPAKFile& library, std::string_view te
   song.Artist = info.Artist;
   song.Album = info.Album;
   return song;
+}
+
+bool HasAppliedUpdates(const TPAKFile& library) {
+  const std::string_view records = update::kRecordsPrefix;
+  return CountArchiveDir(library, records.substr(0, records.size() - 1), "file") > 0;
 }
 
 std::optional<AlbumDetails> LoadAlbumDetails(const TPAKFile& library, std::string_view artist, std::string_view album) {
