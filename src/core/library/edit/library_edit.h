@@ -107,8 +107,9 @@ class LibraryEdit {
 
   // Adds the song as a new track of its album (the album's folder, "info" and "list" are made
   // when the album is new; the track is appended to an existing "list"). The track's name is
-  // made from the title (core/songs/entry_naming.h). Throws EditError (Unstorable,
-  // TooLarge) and leaves the batch as it was.
+  // made from the title (core/songs/entry_naming.h). Throws EditError (Unstorable: the
+  // character and line the text key cannot store, or a title that leaves no name) and leaves
+  // the batch as it was.
   TrackPlace Add(const songs::Song& song);
   // Changes the text at `place`. The song's artist and album (when not empty and other than
   // the place's shown ones) move it to that album; a changed title renames the track (its
