@@ -12,7 +12,6 @@
 #include "core/songs/song_sources.h"
 #include "core/text/cp1251.h"
 #include "open_archive.h"
-#include "source_text.h"
 #include "track_encoding.h"
 
 namespace zelvo::pack {
