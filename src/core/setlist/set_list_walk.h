@@ -15,6 +15,10 @@ namespace zelvo::setlist {
 // For each text of the list, whether the library holds it.
 std::vector<bool> TextsInLibrary(const TPAKFile& library, const SetList& list);
 
+// The text as the library names it (its letter case may differ from the list's); nothing
+// when the library does not hold it.
+std::optional<TextRef> NamesInLibrary(const TPAKFile& library, const TextRef& text);
+
 // The text of the list after (`direction` +1) or before (-1) `current` that the library
 // holds; nothing past either end.
 std::optional<std::size_t> NextReadable(const std::vector<bool>& inLibrary, std::size_t current, int direction);

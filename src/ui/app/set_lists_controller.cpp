@@ -267,14 +267,15 @@ void SetListsController::PageShown() {
 bool SetListsController::ShowText(const setlist::TextRef& text) {
   if (state_.UpdateRunning || !state_.LibraryOpen) return false;
   try {
-    if (!state_.PakFile.HasEntry(TrackEntryName(text.Artist, text.Album, text.Track))) {
+    const std::optional<setlist::TextRef> stored = setlist::NamesInLibrary(state_.PakFile, text);
+    if (!stored) {
       ShowError("Текста «" + FromCp1251(text.Track) + "» (" + FromCp1251(text.Artist) + ", " + FromCp1251(text.Album) +
                 ") нет в библиотеке.");
       return false;
     }
     if (form_.FullScreen->View() == nullptr) form_.activateWindow();
-    opened_ = text;
-    form_.ShowSearchResult({text.Artist, text.Album, text.Track, {}});
+    opened_ = *stored;
+    form_.ShowSearchResult({stored->Artist, stored->Album, stored->Track, {}});
     return true;
   } catch (const std::exception& error) {
     ShowError(QString("Не удалось прочитать текст из библиотеки: %1").arg(QString::fromLocal8Bit(error.what())));

@@ -43,6 +43,7 @@ TEST_F(SetListLibraryTest, ATextRemovedAndBroughtBackByUpdatesIsKeptAndReadAgain
         E("Text/Ария/Герой/Осень.zelvo", "c")});
   EXPECT_EQ(TextsInLibrary(archive_, list), (std::vector<bool>{true, true, true}));
   EXPECT_EQ(PlaceOf(list, {W("кино"), W("ЗВЕЗДА"), W("солнце")}), 1u);
+  EXPECT_EQ(NamesInLibrary(archive_, list.Texts[1]), (TextRef{W("КИНО"), W("звезда"), W("СОЛНЦЕ")}));
 }
 
 TEST(ReadingHistory, GoesBackAndForwardAsABrowserAndKeepsTheLastTexts) {

@@ -1,0 +1,187 @@
+// Set lists and the reading history as a keyboard user meets them in the main window and in
+// the window "Подборки", on a small library and list files in a folder of the test's own.
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+#include "keyboard_walk.h"
+#include "main_form_harness.h"
+#include "platform/settings/settings_store.h"
+#include "support/file_bytes.h"
+#include "ui/app/set_lists_controller.h"
+#include "ui/app/text_list_box.h"
+#include "ui/pages/view/text_view.h"
+#include "ui/setlist/set_lists_form.h"
+
+namespace zelvo::test {
+
+class SetListsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+  void CtrlDAndTheStarAddAndRemoveTheTextInView();
+  void TheListsWindowIsUsedByTheKeyboardAndAListIsWalked();
+  void BackForwardAndRecentTextsFollowWhatWasRead();
+
+ private:
+  TMainForm& Form() { return harness_->Form(); }
+  ui::SetListsController& Lists() { return *Form().findChild<ui::SetListsController*>("SetLists"); }
+  std::filesystem::path ListsFolder() const { return std::filesystem::path(data_->path().toStdString()) / "zelvo" / "lists"; }
+  void Press(const char* keys) {
+    QTest::keySequence(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : static_cast<QWidget*>(Form().ViewText),
+                       QKeySequence(keys));
+    QCoreApplication::processEvents();
+  }
+  void Read(const QString& artist, const QString& album, int row) {
+    harness_->ChooseArtist(artist);
+    harness_->ChooseAlbum(album);
+    harness_->PickTrack(row);
+    QCoreApplication::processEvents();
+  }
+  QString Shown() const { return harness_->Form().StatusTrack->text(); }
+
+  std::unique_ptr<QTemporaryDir> data_;
+  std::unique_ptr<MainFormHarness> harness_;
+};
+
+void SetListsTest::init() {
+  data_ = std::make_unique<QTemporaryDir>();
+  qputenv("XDG_DATA_HOME", data_->path().toUtf8());
+  harness_ = std::make_unique<MainFormHarness>();
+  harness_->WriteStandardLibrary();
+  harness_->OpenShown();
+  QVERIFY(ShowActive(&Form()));
+  Form().ViewText->setFocus();
+}
+
+void SetListsTest::cleanup() {
+  harness_.reset();
+  data_.reset();
+}
+
+void SetListsTest::CtrlDAndTheStarAddAndRemoveTheTextInView() {
+  QVERIFY(!Lists().StarBt->isEnabled());  // the library's page: no text to keep
+  Read("Группа", "Первый", 1);
+  QVERIFY(Lists().StarBt->isEnabled());
+  QVERIFY(!Lists().StarBt->isChecked());
+  Press("Ctrl+D");
+  QVERIFY(Lists().StarBt->isChecked());
+  Read("Solo", "Single", 0);
+  QVERIFY(!Lists().StarBt->isChecked());
+  Lists().StarBt->click();
+  const std::filesystem::path file = ListsFolder() / "list-1.txt";
+  QCOMPARE(QString::fromStdString(ReadFile(file)), QString("Избранное\nГруппа\\Первый\\01. Утро\nSolo\\Single\\One\n"));
+  Read("Группа", "Первый", 1);
+  QVERIFY(Lists().StarBt->isChecked());
+  Press("Ctrl+D");
+  QVERIFY(!Lists().StarBt->isChecked());
+  QCOMPARE(QString::fromStdString(ReadFile(file)), QString("Избранное\nSolo\\Single\\One\n"));
+  QCOMPARE(SpokenName(Lists().StarBt), QString("Избранное"));
+}
+
+void SetListsTest::TheListsWindowIsUsedByTheKeyboardAndAListIsWalked() {
+  std::filesystem::create_directories(ListsFolder());
+  // Written by hand: a text the library lacks, one in other letter case, one twice.
+  WriteFile(ListsFolder() / "evening.txt",
+            "Вечер\nГруппа\\Первый\\03. Ночь\nГруппа\\Нет такого\\Пропавший\nsolo\\SINGLE\\one\n"
+            "Группа\\Первый\\01. Утро\n");
+  QStringList rows;
+  QString missingColour;
+  Lists().Host().Ask = [](const QString&, const QString&) { return true; };
+  harness_->SetModalScript([&](QDialog& dialog) {
+    auto* window = qobject_cast<ui::TSetListsForm*>(&dialog);
+    QVERIFY(window != nullptr);
+    QVERIFY(ShowActive(window));
+    QCOMPARE(UnnamedControls(window), QStringList());
+    // The lists: "Избранное" first; Down chooses "Вечер"; Enter goes on to its texts.
+    window->Lists->setFocus();
+    QCOMPARE(window->Lists->item(0)->text(), QString("Избранное (0)"));
+    QTest::keyClick(window->Lists, Qt::Key_Down);
+    QTest::keyClick(window->Lists, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), window->Texts);
+    const QAbstractItemModel* model = window->Texts->model();
+    QCOMPARE(model->rowCount(), 4);
+    QCOMPARE(model->index(1, 0).data().toString(), QString("Пропавший — нет в библиотеке"));
+    QVERIFY(model->index(1, 0).data(Qt::ForegroundRole).isValid());  // greyed
+    QCOMPARE(model->index(0, 2).data().toString(), QString("Первый"));
+    // The last text moved up twice, the one at the top removed, and the file follows.
+    QTest::keyClick(window->Texts, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(window->Texts, Qt::Key_Up, Qt::AltModifier);
+    QTest::keyClick(window->Texts, Qt::Key_Up, Qt::AltModifier);
+    QTest::keyClick(window->Texts, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(window->Texts, Qt::Key_Delete);
+    for (int row = 0; row < model->rowCount(); ++row) rows << model->index(row, 0).data().toString();
+    // The missing text is not opened; the one after it is.
+    QTest::keyClick(window->Texts, Qt::Key_Down);
+    QTest::keyClick(window->Texts, Qt::Key_Return);
+    QVERIFY(window->isVisible());
+    QTest::keyClick(window->Texts, Qt::Key_Down);
+    QTest::keyClick(window->Texts, Qt::Key_Return);
+    QVERIFY(!window->isVisible());
+  });
+  Lists().ListsWindow_Menu->trigger();
+  QCOMPARE(rows, QStringList({"01. Утро", "Пропавший — нет в библиотеке", "one"}));
+  QCOMPARE(QString::fromStdString(ReadFile(ListsFolder() / "evening.txt")),
+           QString("Вечер\nГруппа\\Первый\\01. Утро\nГруппа\\Нет такого\\Пропавший\nsolo\\SINGLE\\one\n"));
+  QCOMPARE(harness_->Messages().Messages.size(), std::size_t{1});  // "нет в библиотеке" for the missing one
+  QCoreApplication::processEvents();
+  QVERIFY2(Shown().endsWith("One"), qPrintable(Shown()));
+  QCOMPARE(Lists().StatusWalk->text(), QString("Подборка «Вечер»: 3 из 3"));
+
+  // Walking back passes over the missing text; the keys are those of the next and previous text.
+  Form().ViewText->setFocus();
+  Press("Ctrl+PgUp");
+  QVERIFY2(Shown().endsWith("01. Утро"), qPrintable(Shown()));
+  QCOMPARE(Lists().StatusWalk->text(), QString("Подборка «Вечер»: 1 из 3"));
+  Press("Ctrl+PgUp");  // the first: it stays
+  QVERIFY(Shown().endsWith("01. Утро"));
+  Press("Ctrl+PgDown");
+  QVERIFY(Shown().endsWith("One"));
+  // A text chosen in the album's list ends the walk; the keys walk the album again.
+  Read("Группа", "Первый", 2);
+  QVERIFY(Lists().StatusWalk->isHidden());
+  Press("Ctrl+PgDown");
+  QVERIFY2(Shown().endsWith("03. Ночь"), qPrintable(Shown()));
+}
+
+void SetListsTest::BackForwardAndRecentTextsFollowWhatWasRead() {
+  Read("Группа", "Первый", 1);
+  Read("Группа", "Первый", 2);
+  Read("Solo", "Single", 0);
+  Press("Alt+Left");
+  QVERIFY2(Shown().endsWith("02. Вечер"), qPrintable(Shown()));
+  Press("Alt+Left");
+  QVERIFY(Shown().endsWith("01. Утро"));
+  Press("Alt+Right");
+  QVERIFY(Shown().endsWith("02. Вечер"));
+  Press("Alt+Right");
+  QVERIFY(Shown().endsWith("One"));
+  QVERIFY(!Lists().Forward_Menu->isEnabled());
+
+  Form().close();
+  QVERIFY(ReadSettingStr(harness_->Settings(), ui::kRecentTextsKey, "1") == "Solo\\Single\\One");
+  harness_->OpenShown();
+  Lists().Recent_Menu->popup({0, 0});
+  QStringList recent;
+  for (const QAction* action : Lists().Recent_Menu->actions()) recent << action->text();
+  Lists().Recent_Menu->hide();
+  QCOMPARE(recent, QStringList({"&а  One — Solo (Single)", "&б  02. Вечер — Группа (Первый)",
+                                "&в  01. Утро — Группа (Первый)"}));
+  Lists().Recent_Menu->actions()[1]->trigger();
+  QCoreApplication::processEvents();
+  QVERIFY(Shown().endsWith("02. Вечер"));
+}
+
+}  // namespace zelvo::test
+
+QTEST_MAIN(zelvo::test::SetListsTest)
+#include "set_lists_test.moc"
