@@ -25,10 +25,12 @@ TAddToListForm::TAddToListForm(const std::vector<std::string>& names, const QStr
   for (const std::string& name : names) Lists->addItem(FromCp1251(name));
   Lists->setCurrentRow(chosen);
   SetBuddy(listsCaption, Lists);
+  SetAccessibleText(Lists, "Подборка", "Подборка, в которую добавить текст");
   auto* newCaption = new QLabel("&Или новая подборка:", this);
   NewNameEd = new QLineEdit(this);
   NewNameEd->setObjectName("NewNameEd");
   SetBuddy(newCaption, NewNameEd);
+  SetAccessibleText(NewNameEd, "Новая подборка", "Название новой подборки для текста; пусто: выбранная выше");
   AddBt = new QPushButton("&Добавить", this);
   AddBt->setObjectName("AddBt");
   AddBt->setDefault(true);

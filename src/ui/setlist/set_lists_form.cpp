@@ -54,6 +54,7 @@ void TSetListsForm::CreateControls() {
   Lists = new QListWidget(this);
   Lists->setObjectName("Lists");
   SetBuddy(listsCaption, Lists);
+  SetAccessibleText(Lists, "Подборки", "Del удаляет подборку, F2 переименовывает; Enter переходит к ее текстам");
   NewBt = MakeButton(this, "NewBt", "&Новая...", "Новая подборка");
   RenameBt = MakeButton(this, "RenameBt", "Переи&меновать...", "Переименовать подборку (F2)");
   DeleteBt = MakeButton(this, "DeleteBt", "&Удалить", "Удалить подборку");
