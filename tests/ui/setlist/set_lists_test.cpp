@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -14,7 +15,9 @@
 #include "keyboard_walk.h"
 #include "main_form_harness.h"
 #include "platform/settings/settings_store.h"
+#include "core/text/cp1251.h"
 #include "support/file_bytes.h"
+#include "ui/access/layout_free_access_keys.h"
 #include "ui/app/set_lists_controller.h"
 #include "ui/app/text_list_box.h"
 #include "ui/pages/view/text_view.h"
@@ -26,11 +29,13 @@ class SetListsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { ui::TakeAccessKeysInEitherLayout(*qApp); }
   void init();
   void cleanup();
   void CtrlDAndTheStarAddAndRemoveTheTextInView();
   void TheListsWindowIsUsedByTheKeyboardAndAListIsWalked();
   void BackForwardAndRecentTextsFollowWhatWasRead();
+  void ListsAreMadeRenamedExportedImportedAndDeleted();
 
  private:
   TMainForm& Form() { return harness_->Form(); }
@@ -179,6 +184,56 @@ void SetListsTest::BackForwardAndRecentTextsFollowWhatWasRead() {
   Lists().Recent_Menu->actions()[1]->trigger();
   QCoreApplication::processEvents();
   QVERIFY(Shown().endsWith("02. Вечер"));
+}
+
+// The window alone, on a store of its own: every answer given the way the user gives it.
+void SetListsTest::ListsAreMadeRenamedExportedImportedAndDeleted() {
+  setlist::SetListStore store(ListsFolder(), Utf8ToCp1251("Избранное"));
+  QVERIFY(store.Load().empty());
+  QStringList errors;
+  QStringList names{"Вечер", "Вечер", "Концерт", "日本"};
+  QString exported = QString::fromStdString((ListsFolder().parent_path() / "shared.txt").string());
+  ui::SetListsHost host;
+  host.ShowError = [&](const QString& text) { errors << text; };
+  host.AskName = [&](const QString&, const QString&, const QString&) -> std::optional<QString> {
+    return names.takeFirst();
+  };
+  host.Ask = [](const QString&, const QString&) { return true; };
+  host.ChooseExportFile = [&](const QString& proposed) {
+    return proposed == "Концерт.txt" ? exported : QString();
+  };
+  host.ChooseImportFile = [&] { return exported; };
+  host.ReasonText = [](int error) { return std::to_string(error); };
+  ui::TSetListsForm window(store, host, {});
+  QVERIFY(ShowActive(&window));
+  const auto shown = [&window] {
+    QStringList rows;
+    for (int row = 0; row < window.Lists->count(); ++row) rows << window.Lists->item(row)->text();
+    return rows;
+  };
+  QTest::keyClick(window.focusWidget(), Qt::Key_Y, Qt::AltModifier);  // "&Новая...": "н" is on Y
+  QTRY_COMPARE(shown(), QStringList({"Избранное (0)", "Вечер (0)"}));
+  QTest::keyClick(window.NewBt, Qt::Key_Space);  // the same name again
+  QTRY_COMPARE(errors, QStringList("Подборка «Вечер» уже есть."));
+  window.Lists->setFocus();
+  QTest::keyClick(window.Lists, Qt::Key_F2);              // "Вечер" renamed "Концерт"
+  QTest::keyClick(window.Lists, Qt::Key_F2);              // not in windows-1251: refused
+  QCOMPARE(errors.size(), 2);
+  QCOMPARE(shown(), QStringList({"Избранное (0)", "Концерт (0)"}));
+  WriteFile(store.Lists()[1].File, "Концерт\nГруппа\\Первый\\01. Утро\n");
+  QCOMPARE(store.Replace(1, {Utf8ToCp1251("Концерт"), {}}).value().Kind, setlist::StoreFailureKind::ChangedOutside);
+  window.ExportBt->click();
+  QCOMPARE(QString::fromStdString(ReadFile(exported.toStdString())), QString("Концерт\nГруппа\\Первый\\01. Утро\n"));
+  // An import keeps the readable lines and names the others; the file stays as it was.
+  WriteFile(exported.toStdString(), "Концерт\nГруппа\\Первый\\01. Утро\nчто-то не то\n");
+  window.ImportBt->click();
+  QCOMPARE(shown(), QStringList({"Избранное (0)", "Концерт (1)", "Концерт (2) (1)"}));
+  QVERIFY2(errors.last().contains("строка 3: строка не вида «Исполнитель\\Альбом\\Текст»"), qPrintable(errors.last()));
+  QCOMPARE(window.Lists->currentRow(), 2);
+  QTest::keyClick(window.Lists, Qt::Key_Delete);
+  QCOMPARE(shown(), QStringList({"Избранное (0)", "Концерт (1)"}));
+  window.Lists->setCurrentRow(0);
+  QVERIFY(!window.DeleteBt->isEnabled());  // the favourites stay
 }
 
 }  // namespace zelvo::test
