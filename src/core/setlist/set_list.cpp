@@ -1,6 +1,8 @@
 #include "core/setlist/set_list.h"
 
+#include <algorithm>
 #include <optional>
+#include <variant>
 
 #include "core/text/case_fold.h"
 #include "core/text/cp1251.h"
@@ -11,15 +13,27 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The problem of one name of a file (UTF-8), else nothing.
-// A list's own name may hold "/"; the library's names may not, it divides their folders.
-std::optional<LineProblemKind> PartProblem(std::string_view utf8, bool libraryName) {
-  if (!FitsCp1251(utf8)) return LineProblemKind::NotCp1251;
+// A name of a file (UTF-8) in windows-1251, or why it cannot be one. A list's own name may
+// hold "/"; the library's names may not, it divides their folders.
+std::variant<std::string, LineProblemKind> ConvertedName(std::string_view utf8, bool libraryName) {
   for (const char c : utf8) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || (libraryName && c == '/')) {
       return LineProblemKind::BadCharacter;
     }
   }
-  if (Utf8ToCp1251(utf8).size() > kMaxNameBytes) return LineProblemKind::NameTooLong;
+  // A character without a byte (or a broken sequence) becomes a question mark: more of
+  // them than the text has is a character windows-1251 cannot hold.
+  std::string converted = Utf8ToCp1251(utf8, '?');
+  if (std::count(converted.begin(), converted.end(), '?') != std::count(utf8.begin(), utf8.end(), '?')) {
+    return LineProblemKind::NotCp1251;
+  }
+  if (converted.size() > kMaxNameBytes) return LineProblemKind::NameTooLong;
+  return converted;
+}
+
+std::optional<LineProblemKind> PartProblem(std::string_view utf8, bool libraryName) {
+  const auto converted = ConvertedName(utf8, libraryName);
+  if (const auto* problem = std::get_if<LineProblemKind>(&converted)) return *problem;
   return std::nullopt;
 }
 
@@ -79,21 +93,25 @@ ParsedSetList ParseSetListFile(std::string_view bytes) {
       Tell(parsed, number, LineProblemKind::TooManyTexts);
       break;
     }
-    const std::optional<TextRef> text = SplitTextLine(line);
+    std::optional<TextRef> text = SplitTextLine(line);
     if (!text) {
       Tell(parsed, number, LineProblemKind::UnknownLine);
       continue;
     }
     std::optional<LineProblemKind> problem;
-    for (const std::string* part : {&text->Artist, &text->Album, &text->Track}) {
-      if (!problem) problem = PartProblem(*part, true);
+    for (std::string* part : {&text->Artist, &text->Album, &text->Track}) {
+      auto converted = ConvertedName(*part, true);
+      if (auto* name = std::get_if<std::string>(&converted)) {
+        *part = std::move(*name);
+      } else if (!problem) {
+        problem = std::get<LineProblemKind>(converted);
+      }
     }
     if (problem) {
       Tell(parsed, number, *problem);
       continue;
     }
-    parsed.List.Texts.push_back(
-        {Utf8ToCp1251(text->Artist), Utf8ToCp1251(text->Album), Utf8ToCp1251(text->Track)});
+    parsed.List.Texts.push_back(std::move(*text));
   }
   if (!named) Tell(parsed, 1, LineProblemKind::NoName);
   return parsed;
