@@ -489,7 +489,12 @@ void SetListsController::EndWalk() {
 void SetListsController::PrintSongbook(const setlist::SetList& list) {
   std::vector<tlist> rows;
   rows.reserve(list.Texts.size());
-  for (const setlist::TextRef& text : list.Texts) rows.push_back({text.Artist, text.Album, text.Track, {}});
+  // Under the library's own names: a list written in other letter cases prints the same book.
+  for (const setlist::TextRef& text : list.Texts) {
+    if (const std::optional<setlist::TextRef> stored = setlist::NamesInLibrary(state_.PakFile, text)) {
+      rows.push_back({stored->Artist, stored->Album, stored->Track, {}});
+    }
+  }
   songbook::BookPlan plan = songbook::ComposeSearchBook(state_.PakFile, state_.HiddenArtists, rows, {});
   plan.Heading = list.Name;
   plan.Subheading = ToCp1251("Подборка");

@@ -21,6 +21,7 @@
 #include "ui/app/set_lists_controller.h"
 #include "ui/app/text_list_box.h"
 #include "ui/pages/view/text_view.h"
+#include "ui/print/songbook_form.h"
 #include "ui/setlist/set_lists_form.h"
 
 namespace zelvo::test {
@@ -102,7 +103,12 @@ void SetListsTest::TheListsWindowIsUsedByTheKeyboardAndAListIsWalked() {
   QStringList rows;
   QString missingColour;
   Lists().Host().Ask = [](const QString&, const QString&) { return true; };
+  QString book;
   harness_->SetModalScript([&](QDialog& dialog) {
+    if (auto* songbook = qobject_cast<TSongbookForm*>(&dialog)) {
+      book = songbook->BookLabel->text();
+      return;
+    }
     auto* window = qobject_cast<ui::TSetListsForm*>(&dialog);
     QVERIFY(window != nullptr);
     QVERIFY(ShowActive(window));
@@ -118,6 +124,9 @@ void SetListsTest::TheListsWindowIsUsedByTheKeyboardAndAListIsWalked() {
     QCOMPARE(model->index(1, 0).data().toString(), QString("Пропавший — нет в библиотеке"));
     QVERIFY(model->index(1, 0).data(Qt::ForegroundRole).isValid());  // greyed
     QCOMPARE(model->index(0, 2).data().toString(), QString("Первый"));
+    // The songbook of the list: its texts the library holds, in the list's order.
+    window->SongbookBt->click();
+    QCOMPARE(book, QString("Песенник: Вечер (текстов: 3)"));
     // The last text moved up twice, the one at the top removed, and the file follows.
     QTest::keyClick(window->Texts, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(window->Texts, Qt::Key_Up, Qt::AltModifier);
