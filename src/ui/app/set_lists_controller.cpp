@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolButton>
@@ -139,8 +140,7 @@ void SetListsController::CreateMenu() {
 }
 
 void SetListsController::CreateHistoryCommands() {
-  QMenu* viewMenu = form_.menuBar()->findChild<QMenu*>("View_Menu");
-  if (viewMenu == nullptr) viewMenu = form_.findChild<QMenu*>("View_Menu");
+  QMenu* viewMenu = form_.findChild<QMenu*>("View_Menu");
   viewMenu->addSeparator();
   Back_Menu = viewMenu->addAction("На&зад");
   Back_Menu->setObjectName("Back_Menu");
@@ -169,7 +169,9 @@ void SetListsController::CreateStar() {
   QWidget::setTabOrder(form_.UpBt, StarBt);
   QWidget::setTabOrder(StarBt, form_.ViewText);
   // The star stands left of the arrow above the text, wherever the layout puts the arrow.
-  form_.UpBt->installEventFilter(this);
+  arrow_ = form_.UpBt;
+  fullScreen_ = form_.FullScreen;
+  arrow_->installEventFilter(this);
   connect(StarBt, &QToolButton::clicked, this, [this] { ToggleFavourite(); });
 }
 
@@ -183,14 +185,16 @@ void SetListsController::ConnectWalkKeys() {
 }
 
 bool SetListsController::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == form_.UpBt && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
-    const QRect arrow = form_.UpBt->geometry();
+  // The filter sees the application's events also while the main window is taken apart:
+  // it reaches the window's parts only through guarded pointers.
+  if (watched == arrow_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+    const QRect arrow = arrow_->geometry();
     StarBt->setGeometry(arrow.left() - 22, arrow.center().y() - 9, 18, 18);
   }
-  if (event->type() == QEvent::MouseButtonPress) {
+  if (event->type() == QEvent::MouseButtonPress && arrow_ != nullptr) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     auto* widget = qobject_cast<QWidget*>(watched);
-    const bool ours = widget != nullptr && (widget->window() == &form_ || widget->window() == form_.FullScreen);
+    const bool ours = widget != nullptr && (widget->window() == &form_ || widget->window() == fullScreen_);
     if (ours && mouse->button() == Qt::BackButton) return GoBack(), true;
     if (ours && mouse->button() == Qt::ForwardButton) return GoForward(), true;
   }

@@ -5,6 +5,8 @@
 // read (Alt+Left, Alt+Right, the mouse's side buttons, "Недавние тексты" in "Вид"). The main
 // window only makes it; everything else is here.
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <functional>
 #include <optional>
 #include <string>
@@ -103,6 +105,8 @@ class SetListsController : public QObject {
   std::optional<setlist::TextRef> opened_;       // the text this controller showed last
   std::optional<SetListPlace> walk_;             // the list walked and the place in it
   std::string lastList_;                          // the list a text was added to last
+  QPointer<QWidget> arrow_;                       // the arrow above the text, the star's place
+  QPointer<QWidget> fullScreen_;
 };
 
 // Makes the controller for the main window; it lives as the window's child.

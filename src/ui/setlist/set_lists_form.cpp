@@ -78,7 +78,8 @@ void TSetListsForm::CreateControls() {
   Texts->setWordWrap(false);
   Texts->verticalHeader()->setDefaultSectionSize(Texts->fontMetrics().height() + 6);
   Texts->horizontalHeader()->setStretchLastSection(true);
-  Texts->horizontalHeader()->setDefaultSectionSize(200);
+  Texts->horizontalHeader()->setDefaultSectionSize(170);
+  Texts->horizontalHeader()->resizeSection(0, 260);  // the title, with "нет в библиотеке"
   SetBuddy(textsCaption, Texts);
   SetAccessibleText(Texts, "Тексты подборки",
                     "Enter открывает текст; Alt+Вверх и Alt+Вниз передвигают его; Del убирает из подборки");
@@ -187,6 +188,7 @@ void TSetListsForm::SelectText(int row) {
 
 void TSetListsForm::ShowChosenList() {
   const std::optional<std::size_t> chosen = ChosenList();
+  Problems->hide();
   if (!chosen) {
     model_->SetList({}, {});
   } else {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
@@ -133,6 +134,15 @@ void SetListsTest::TheListsWindowIsUsedByTheKeyboardAndAListIsWalked() {
     QTest::keyClick(window->Texts, Qt::Key_Up, Qt::AltModifier);
     QTest::keyClick(window->Texts, Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClick(window->Texts, Qt::Key_Delete);
+    // Dragged: the last text dropped above the first, then the first dropped below the last.
+    const auto drag = [&](int from, int to) {
+      std::unique_ptr<QMimeData> data(model->mimeData({model->index(from, 0)}));
+      const_cast<QAbstractItemModel*>(model)->dropMimeData(data.get(), Qt::MoveAction, to, 0, {});
+    };
+    drag(2, 0);
+    QCOMPARE(model->index(0, 0).data().toString(), QString("one"));
+    drag(0, 3);
+    QTest::keyClick(window->Texts, Qt::Key_Home, Qt::ControlModifier);
     for (int row = 0; row < model->rowCount(); ++row) rows << model->index(row, 0).data().toString();
     // The missing text is not opened; the one after it is.
     QTest::keyClick(window->Texts, Qt::Key_Down);
