@@ -190,6 +190,13 @@ void SetListsTest::BackForwardAndRecentTextsFollowWhatWasRead() {
   Press("Alt+Right");
   QVERIFY(Shown().endsWith("One"));
   QVERIFY(!Lists().Forward_Menu->isEnabled());
+  // The mouse's side buttons, over the text.
+  QTest::mouseClick(Form().ViewText->viewport(), Qt::BackButton);
+  QCoreApplication::processEvents();
+  QVERIFY(Shown().endsWith("02. Вечер"));
+  QTest::mouseClick(Form().ViewText->viewport(), Qt::ForwardButton);
+  QCoreApplication::processEvents();
+  QVERIFY(Shown().endsWith("One"));
 
   Form().close();
   QVERIFY(ReadSettingStr(harness_->Settings(), ui::kRecentTextsKey, "1") == "Solo\\Single\\One");
