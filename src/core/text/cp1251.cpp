@@ -79,6 +79,8 @@ std::optional<char32_t> NextCodePoint(std::string_view text, size_t& pos) {
 
 std::optional<char> CodePointToByte(char32_t cp) {
   if (cp < 0x80) return static_cast<char>(cp);
+  // А..я, most of any Russian text, lie in one run of both tables.
+  if (cp >= 0x0410 && cp <= 0x044F) return static_cast<char>(0xC0 + (cp - 0x0410));
   const auto& table = ReverseTable();
   const auto it = table.find(cp);
   if (it == table.end()) return std::nullopt;

@@ -22,6 +22,7 @@
 #include "ui/app/cover_label.h"
 #include "ui/app/elided_label.h"
 #include "ui/app/interface_font.h"
+#include "ui/app/set_lists_controller.h"
 #include "ui/app/text_list_box.h"
 #include "ui/online/version_check.h"
 #include "ui/pages/view/text_view.h"
@@ -40,6 +41,7 @@ TMainForm::TMainForm(const MainFormSetup& setup, QWidget* parent)
   CreatePopupMenus();
   CreateTray();
   CreateReadingCommands();
+  ui::AttachSetLists(*this, state_, *setup_.Settings, *setup_.Messages, [this](QDialog& dialog) { RunModal(dialog); });
   ConnectSelectionFlow();
   FormCreate();
 }

@@ -39,6 +39,7 @@
 #include "main_form_harness.h"
 #include "platform/settings/settings_store.h"
 #include "ui/app/cover_label.h"
+#include "ui/app/set_lists_controller.h"
 #include "ui/app/text_list_box.h"
 #include "ui/online/new_version_form.h"
 #include "ui/online/news_form.h"
@@ -183,6 +184,7 @@ void WindowAccessTest::ShowFirstTrack() {
   harness_->ChooseAlbum("Первый");
   Form().Track->setCurrentRow(1);  // "01. Утро", after the separator
   Form().TrackClick();
+  QCoreApplication::processEvents();  // the star beside the text follows the text shown
 }
 
 void WindowAccessTest::MainWindowControlsAreNamedAndReachedInReadingOrder() {
@@ -190,7 +192,7 @@ void WindowAccessTest::MainWindowControlsAreNamedAndReachedInReadingOrder() {
   QCOMPARE(UnnamedControls(&Form()), QStringList());
   const QStringList expected{
       "Исполнитель (2)",        "Об исполнителе", "Список исполнителей", "Альбом (4)", "Поиск текстов", "Поиск",
-      "Список текстов (3)",     "Сохранить текст", "Подробнее",          "Обложка альбома", "Вверх",    "Текст"};
+      "Список текстов (3)",     "Сохранить текст", "Подробнее",          "Обложка альбома", "Вверх",    "Избранное", "Текст"};
   QCOMPARE(TabWalk(Form().Artist), expected);
 }
 
@@ -297,6 +299,10 @@ void WindowAccessTest::WindowsOfTheMainWindowAreNamedReachableAndCloseWithEsc() 
        {"Веб-сайт программы", "Написать письмо", "Профиль в мессенджере"}},
       {"Лицензионное соглашение", [](TMainForm& form) { form.License_MenuClick(); },
        {"Текст лицензионного соглашения"}},
+      {"Подборки", [](TMainForm& form) { form.findChild<ui::SetListsController*>()->OpenListsWindow(); },
+       {"Подборки", "Новая...", "Экспорт...", "Импорт...", "Тексты подборки", "Закрыть"}},
+      {"Добавить в подборку", [](TMainForm& form) { form.findChild<ui::SetListsController*>()->AddToList(); },
+       {"Подборка", "Новая подборка", "Добавить", "Отмена"}},
   };
   for (const OpenedWindow& window : windows) {
     KeyboardVisit visit;

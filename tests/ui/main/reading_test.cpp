@@ -371,10 +371,12 @@ void ReadingTest::KeysWindowListsEveryMenuKey() {
   for (const char* key : {"Ctrl+S", "Ctrl+F", "F3", "F11", "Ctrl+PgDown", "Alt+PgUp", "Ctrl+L", "Ctrl+C", "Esc"}) {
     QVERIFY2(listed.join(", ").contains(key), key);
   }
-  // Each command of the menu "Вид" shows its keys.
+  // Each command of the menu "Вид" shows its keys (a submenu, "Недавние тексты", is no command).
   const QMenu* view = form.findChild<QMenu*>("View_Menu");
   QVERIFY(view != nullptr);
-  for (const QAction* item : view->actions()) QVERIFY2(item->isSeparator() || !item->shortcut().isEmpty(), qPrintable(item->text()));
+  for (const QAction* item : view->actions()) {
+    QVERIFY2(item->isSeparator() || item->menu() != nullptr || !item->shortcut().isEmpty(), qPrintable(item->text()));
+  }
 }
 
 QTEST_MAIN(ReadingTest)
