@@ -355,15 +355,24 @@ def check_tab_order(window):
     first.queryComponent().grabFocus()
     time.sleep(0.3)
     visited = [spoken_name(focused(window) or first)]
+    problems = []
+    links = 0
     for _ in range(MOST_TAB_PRESSES):
         press(KEY_TAB)
         now = focused(window)
         name = spoken_name(now) if now is not None else "(нет фокуса)"
+        # The page's links are stops inside the text view, each read as a link by its text.
+        if now is not None and now.getRole() == pyatspi.ROLE_LINK:
+            links += 1
+            if not name.strip() or "Press" not in action_names(now):
+                problems.append("a link of the page reads %r and offers %r" % (name, action_names(now)))
+            name = "Текст"
         if name == visited[0]:
-            return [] if in_expected_order(visited) else ["Tab order: " + " | ".join(visited)]
-        if name != visited[-1]:  # the page's links are stops inside the text view
+            print("Tab reached %d links of the page" % links)
+            return problems + ([] if in_expected_order(visited) else ["Tab order: " + " | ".join(visited)])
+        if name != visited[-1]:
             visited.append(name)
-    return ["Tab did not come back to the artist box: " + " | ".join(visited)]
+    return problems + ["Tab did not come back to the artist box: " + " | ".join(visited)]
 
 
 def main():

@@ -297,6 +297,11 @@ void WindowAccessTest::WindowsOfTheMainWindowAreNamedReachableAndCloseWithEsc() 
        {"Веб-сайт программы", "Написать письмо", "Профиль в мессенджере"}},
       {"Лицензионное соглашение", [](TMainForm& form) { form.License_MenuClick(); },
        {"Текст лицензионного соглашения"}},
+      {"Песенник", [](TMainForm& form) { form.SongbookAlbum_MenuClick(); },
+       {"Формат бумаги", "Размер шрифта", "Каждый текст с новой страницы", "Черным по белому", "Сохранить PDF-файл",
+        "Отмена"}},
+      {"Сохранить как PDF", [](TMainForm& form) { form.SavePdf_MenuClick(); },
+       {"Формат бумаги", "Размер шрифта", "Черным по белому", "Сохранить PDF-файл", "Отмена"}},
   };
   for (const OpenedWindow& window : windows) {
     KeyboardVisit visit;
