@@ -56,10 +56,7 @@ QByteArray RequestHead(const QUrl& url) {
 
 QString TooLargeMessage() { return QStringLiteral("Ответ сайта слишком велик"); }
 
-QString StatusMessage(int status) {
-  if (status < 200) return QStringLiteral("Сайт не дал ответа");
-  return QStringLiteral("Сайт ответил ошибкой %1").arg(status);
-}
+QString StatusMessage(int status) { return QStringLiteral("Сайт ответил ошибкой %1").arg(status); }
 
 }  // namespace
 
