@@ -24,6 +24,16 @@ double ContrastRatio(const QColor& first, const QColor& second) {
   return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
+QColor ReadableOn(const QColor& background, const QColor& wanted, std::initializer_list<QColor> others) {
+  if (ContrastRatio(wanted, background) >= kReadableContrast) return wanted;
+  QColor best = wanted;
+  for (const QColor& other : others) {
+    if (ContrastRatio(other, background) >= kReadableContrast) return other;
+    if (ContrastRatio(other, background) > ContrastRatio(best, background)) best = other;
+  }
+  return best;
+}
+
 QVariant StripedRowColour(int row, int role) {
   if (role == Qt::BackgroundRole) return row % 2 == 1 ? QColor(240, 245, 255) : QColor(Qt::white);
   if (role == Qt::ForegroundRole) return QColor(Qt::black);

@@ -4,6 +4,7 @@
 // rows would hardly show.
 #include <QColor>
 #include <QVariant>
+#include <initializer_list>
 
 namespace zelvo::ui {
 
@@ -16,6 +17,10 @@ inline constexpr double kMostContrast = 21.0;
 double RelativeLuminance(const QColor& colour);
 // WCAG's contrast ratio of two colours, from 1 (equal) to 21 (black on white).
 double ContrastRatio(const QColor& first, const QColor& second);
+
+// `wanted` where it reads with ease on `background`; else the first of `others` that does,
+// or failing all, the one that reads best there.
+QColor ReadableOn(const QColor& background, const QColor& wanted, std::initializer_list<QColor> others);
 
 // The striped rows of the search results and the artist list: odd rows (counting from 0)
 // RGB(240, 245, 255), even ones white, text black. For Qt::BackgroundRole and

@@ -1,12 +1,14 @@
 #pragma once
-// Fetching one web address as text, without blocking the window: Qt Network does the work
-// and reports progress, the complete text or a failure as signals on the window's thread.
-// A server that hangs or sends too much cannot freeze or flood the program: every fetch has
-// a time limit for the answer to begin (on every redirect again), one for the whole fetch,
-// and a size limit that holds however the body arrives; a limit passed ends the fetch and
-// its connection at once. Answers are asked for and taken uncompressed. Redirects are
-// followed here, to web addresses only, and no credentials of any kind are ever offered to
-// a site.
+// Fetching one web address as text, without blocking the window: the answer is read here
+// over Qt's sockets (TLS as the system trusts it), and progress, the complete text or a
+// failure are reported as signals on the window's thread. Only a complete answer is ever
+// taken: a body shorter than its announced size, or chunks without the last one, fail as
+// cut short, on the first request and on a request sent again alike. A server that hangs
+// or sends too much cannot freeze or flood the program: every fetch has a time limit for
+// the answer to begin (on every redirect again), one for the whole fetch, and a size limit
+// that holds however the body arrives; a limit passed ends the fetch and its connection at
+// once. Answers are asked for and taken uncompressed. Redirects are followed here, to web
+// addresses only, and no credentials of any kind are ever offered to a site.
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -15,8 +17,9 @@
 #include <QTimer>
 #include <QUrl>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+#include "ui/online/http_answer_reader.h"
+
+class QTcpSocket;
 
 namespace zelvo {
 
@@ -68,25 +71,29 @@ class HttpGet : public QObject {
 
  private:
   void Request(const QUrl& url);
-  void HeadersArrived();
-  bool FollowRedirect();
-  void CountReceived(qint64 received);
+  void Connect();
+  void SendRequest();
   void BytesArrived();
-  void Finished();
+  void ConnectionEnded(int socketError);
+  void AnswerProgressed(qsizetype bodyBefore);
+  bool FollowRedirect();
+  void AnswerEnded();
   void Fail(DownloadFailure failure, const QString& message);
   void FailLater(DownloadFailure failure, const QString& message);
-  void DropReply();
+  void DropConnection();
   void Stop();
 
   DownloadLimits limits_;
   QString url_;
-  QNetworkAccessManager* manager_ = nullptr;
-  QNetworkReply* reply_ = nullptr;
+  QUrl requested_;  // of the request running: the first or a redirected one
+  QTcpSocket* socket_ = nullptr;
+  HttpAnswerReader answer_{0};
   QTimer connectTimer_;
   QTimer totalTimer_;
-  QByteArray received_;
-  QList<QSslError> certificateErrors_;  // of the request running
-  qint64 announced_ = 0;
+  QList<QSslError> certificateErrors_;  // of the connection running
+  bool requestSent_ = false;
+  bool sentAgain_ = false;  // the request running was sent a second time
+  bool headTaken_ = false;
   int redirects_ = 0;
   bool busy_ = false;
   unsigned fetch_ = 0;  // counts the fetches, so a failure reported later finds its own

@@ -61,33 +61,31 @@ void TSongbookForm::CreateControls() {
   FontSizeBox->setSuffix(QStringLiteral(" пт"));
   FontSizeBox->setAccessibleName(QStringLiteral("Размер шрифта"));
   FontSizeBox->setValue(static_cast<int>(print::DefaultFontSize(print::Paper::A4)));
-  NewPageCheck = new QCheckBox(QStringLiteral("Каждый текст с новой страницы"), this);
+  NewPageCheck = new QCheckBox(QStringLiteral("Каждый текст с &новой страницы"), this);
   NewPageCheck->setChecked(true);
-  NewPageCheck->setAccessibleName(NewPageCheck->text());
   NewPageCheck->setEnabled(plan_.Kind != songbook::BookKind::Text);
-  BlackCheck = new QCheckBox(QStringLiteral("Черным по белому"), this);
-  BlackCheck->setAccessibleName(BlackCheck->text());
+  BlackCheck = new QCheckBox(QStringLiteral("&Черным по белому"), this);
   ProgressBar = new QProgressBar(this);
   ProgressBar->setAccessibleName(QStringLiteral("Ход создания файла"));
   ProgressBar->setValue(0);
   StatusLabel = new QLabel(this);
-  SaveBt = new QPushButton(QStringLiteral("Сохранить..."), this);
+  SaveBt = new QPushButton(QStringLiteral("&Сохранить..."), this);
   SaveBt->setAccessibleName(QStringLiteral("Сохранить PDF-файл"));
   SaveBt->setDefault(true);
-  CancelBt = new QPushButton(QStringLiteral("Отмена"), this);
-  CancelBt->setAccessibleName(QStringLiteral("Отмена"));
-  OpenBt = new QPushButton(QStringLiteral("Открыть"), this);
+  // Read as shown: "Отмена" while the file is made, "Закрыть" once it is.
+  CancelBt = new QPushButton(QStringLiteral("От&мена"), this);
+  OpenBt = new QPushButton(QStringLiteral("&Открыть"), this);
   OpenBt->setAccessibleName(QStringLiteral("Открыть PDF-файл"));
   OpenBt->hide();
-  OpenFolderBt = new QPushButton(QStringLiteral("Открыть папку"), this);
+  OpenFolderBt = new QPushButton(QStringLiteral("Открыть &папку"), this);
   OpenFolderBt->setAccessibleName(QStringLiteral("Открыть папку с PDF-файлом"));
   OpenFolderBt->hide();
   StatusLabel->setWordWrap(true);
   StatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("Формат бумаги:"), PaperBox);
-  form->addRow(QStringLiteral("Размер шрифта:"), FontSizeBox);
+  form->addRow(QStringLiteral("&Формат бумаги:"), PaperBox);
+  form->addRow(QStringLiteral("&Размер шрифта:"), FontSizeBox);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(OpenBt);
   buttons->addWidget(OpenFolderBt);
@@ -150,7 +148,7 @@ void TSongbookForm::SaveBtClick() {
   StatusLabel->clear();
   OpenBt->hide();
   OpenFolderBt->hide();
-  CancelBt->setText(QStringLiteral("Отмена"));
+  CancelBt->setText(QStringLiteral("От&мена"));
   CancelBt->setAccessibleName(CancelBt->text());
   SetRunning(true);
   poll_.start();
@@ -182,7 +180,7 @@ void TSongbookForm::ShowWritten() {
   StatusLabel->setText(QStringLiteral("Файл сохранён: %1").arg(QFile::decodeName(target_.c_str())));
   OpenBt->show();
   OpenFolderBt->show();
-  CancelBt->setText(QStringLiteral("Закрыть"));
+  CancelBt->setText(QStringLiteral("&Закрыть"));
   CancelBt->setAccessibleName(CancelBt->text());
   OpenBt->setFocus();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A text that acts as a link: underlined, a hand cursor, its colour (navy by default) turning
-// blue while the mouse is over it; it reports clicks. The caption is plain text, and one too
+// blue while the mouse is over it; it reports clicks. On a window where these colours would
+// hardly show (a dark desktop's), it takes the palette's link colour, or its text colour. The caption is plain text, and one too
 // wide for the label ends in an ellipsis, with the whole caption as its tooltip.
 #include <QColor>
 #include <QString>
@@ -27,6 +28,7 @@ class LinkLabel : public HoverLabel {
  protected:
   void ShowHover(bool hover) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void SetTextColour(const QColor& colour);
@@ -34,6 +36,7 @@ class LinkLabel : public HoverLabel {
 
   QString caption_;
   QColor normalColour_;
+  bool hovered_ = false;
 };
 
 }  // namespace zelvo

@@ -3,7 +3,7 @@
 Starts the real program on the demo library with Qt's accessibility switched on, and checks
 through AT-SPI what a screen reader reads: in the main window the text view gives the shown
 track's text as text, the track list tells the selected track, and Tab visits the controls
-in reading order and comes back. Then, over every window (opened by the access keys of the
+in reading order and comes back, stopping at the page's links, each read as a link. Then, over every window (opened by the access keys of the
 menus, typed in the Latin layout, or by pressing its button as a screen reader does): every
 control the keyboard can reach has a role and a Russian name, everything pressable offers a
 press action, and labels whose text changes read as shown.
@@ -342,6 +342,25 @@ def check_text(window, demo):
     return ["the text view lacks %r of %s" % (line, track) for line in missing]
 
 
+# The welcome page's links: Tab in the text view stops at each, and a screen reader hears it
+# as a link named by its text, which it can press.
+def check_page_links(window):
+    named(window, None, "Текст").queryComponent().grabFocus()
+    time.sleep(0.3)
+    problems = []
+    links = []
+    for _ in range(MOST_TAB_PRESSES):
+        press(KEY_TAB)
+        now = focused(window)
+        if now is None or now.getRole() != pyatspi.ROLE_LINK:
+            break
+        links.append(spoken_name(now))
+        if not spoken_name(now).strip() or "Press" not in action_names(now):
+            problems.append("a link of the page reads %r and offers %r" % (spoken_name(now), action_names(now)))
+    print("the welcome page's links as Tab reads them: %s" % " | ".join(links))
+    return problems + ([] if links else ["Tab in the text view reaches no link of the welcome page"])
+
+
 def in_expected_order(visited):
     at = 0
     for pattern, optional in EXPECTED_TAB_ORDER:
@@ -357,15 +376,24 @@ def check_tab_order(window):
     first.queryComponent().grabFocus()
     time.sleep(0.3)
     visited = [spoken_name(focused(window) or first)]
+    problems = []
+    links = 0
     for _ in range(MOST_TAB_PRESSES):
         press(KEY_TAB)
         now = focused(window)
         name = spoken_name(now) if now is not None else "(нет фокуса)"
+        # The page's links are stops inside the text view, each read as a link by its text.
+        if now is not None and now.getRole() == pyatspi.ROLE_LINK:
+            links += 1
+            if not name.strip() or "Press" not in action_names(now):
+                problems.append("a link of the page reads %r and offers %r" % (name, action_names(now)))
+            name = "Текст"
         if name == visited[0]:
-            return [] if in_expected_order(visited) else ["Tab order: " + " | ".join(visited)]
-        if name != visited[-1]:  # the page's links are stops inside the text view
+            print("Tab reached %d links of the page" % links)
+            return problems + ([] if in_expected_order(visited) else ["Tab order: " + " | ".join(visited)])
+        if name != visited[-1]:
             visited.append(name)
-    return ["Tab did not come back to the artist box: " + " | ".join(visited)]
+    return problems + ["Tab did not come back to the artist box: " + " | ".join(visited)]
 
 
 def main():
@@ -381,7 +409,8 @@ def main():
         try:
             window = find_window(program)
             activate(window)
-            problems = check_names(window) + check_text(window, demo) + check_tab_order(window)
+            problems = check_names(window) + check_page_links(window)
+            problems += check_text(window, demo) + check_tab_order(window)
             problems += check_changing_labels(window)
             problems += check_windows(find_app(program), window)
         finally:

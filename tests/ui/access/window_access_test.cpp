@@ -303,6 +303,11 @@ void WindowAccessTest::WindowsOfTheMainWindowAreNamedReachableAndCloseWithEsc() 
        {"Подборки", "Новая...", "Экспорт...", "Импорт...", "Тексты подборки", "Закрыть"}},
       {"Добавить в подборку", [](TMainForm& form) { form.findChild<ui::SetListsController*>()->AddToList(); },
        {"Подборка", "Новая подборка", "Добавить", "Отмена"}},
+      {"Песенник", [](TMainForm& form) { form.SongbookAlbum_MenuClick(); },
+       {"Формат бумаги", "Размер шрифта", "Каждый текст с новой страницы", "Черным по белому", "Сохранить PDF-файл",
+        "Отмена"}},
+      {"Сохранить как PDF", [](TMainForm& form) { form.SavePdf_MenuClick(); },
+       {"Формат бумаги", "Размер шрифта", "Черным по белому", "Сохранить PDF-файл", "Отмена"}},
   };
   for (const OpenedWindow& window : windows) {
     KeyboardVisit visit;

@@ -14,6 +14,7 @@
 #include "ui/pages/view/text_view.h"
 #include "ui/search/search_result_model.h"
 #include "ui/windows/artist_table_model.h"
+#include "ui/windows/link_label.h"
 
 using zelvo::ui::ContrastRatio;
 using zelvo::ui::kReadableContrast;
@@ -83,6 +84,7 @@ class DarkPaletteTest : public QObject {
   void StripedRowsKeepDarkTextOnTheirLightBackgrounds();
   void PageInColoursHardToReadOnTheDarkWindowIsDrawnOnWhite();
   void PageThatReadsWellKeepsTheDarkWindowAndFollowsThePalette();
+  void TextLinksReadOnTheDarkWindow();
 };
 
 void DarkPaletteTest::initTestCase() {
@@ -174,6 +176,28 @@ void DarkPaletteTest::PageThatReadsWellKeepsTheDarkWindowAndFollowsThePalette() 
   QCOMPARE(view.palette().color(QPalette::Base), QColor(250, 250, 245));
   SetDesktopPalette(DarkPalette(), view);
   QCOMPARE(view.palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+// The program's links (navy, blue while the mouse is over them) would hardly show on a dark
+// window: they are drawn in a colour that reads there, with the mouse over them or not.
+void DarkPaletteTest::TextLinksReadOnTheDarkWindow() {
+  QWidget window;
+  window.resize(200, 40);
+  auto* link = new zelvo::LinkLabel("Показать статистику", &window);
+  link->setGeometry(4, 4, 180, 24);
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  for (const bool hover : {false, true}) {
+    if (hover) {
+      QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+      QApplication::sendEvent(link, &enter);
+    }
+    const QImage picture = link->grab().toImage();
+    const Drawn drawn = DrawnIn(picture, picture.rect());
+    QCOMPARE(drawn.background, QColor(53, 53, 53));
+    QVERIFY2(ContrastRatio(drawn.ink, drawn.background) >= kReadableContrast,
+             qPrintable(QString("hover %1: %2 on %3").arg(hover).arg(drawn.ink.name(), drawn.background.name())));
+  }
 }
 
 QTEST_MAIN(DarkPaletteTest)

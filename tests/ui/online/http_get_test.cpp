@@ -61,8 +61,8 @@ class HttpGetTest : public QObject {
   void FollowsRedirectChains();
   void OffersNoCredentials();
   void NeverUnpacksACompressedAnswer();
-  void TakesAChunkedAnswerWholeAlsoWhenResent_data();
-  void TakesAChunkedAnswerWholeAlsoWhenResent();
+  void TakesOnlyAWholeAnswerAlsoWhenResent_data();
+  void TakesOnlyAWholeAnswerAlsoWhenResent();
   void NamesTheCausesOfARefusedCertificate_data();
   void NamesTheCausesOfARefusedCertificate();
 };
@@ -346,24 +346,47 @@ void HttpGetTest::NeverUnpacksACompressedAnswer() {
   memory.VerifyGrowthBelowMegabytes(10);
 }
 
-// An answer in chunks arrives whole however Qt comes to it: on the first request, or on the
-// request Qt sends again by itself after a kept-alive connection closed under it.
-// The answers of "/file.txt" come in turn; the last of `fetches` fetches is checked.
-void HttpGetTest::TakesAChunkedAnswerWholeAlsoWhenResent_data() {
+// Only a whole answer is ever taken, however the request came to be answered: on the
+// first request, or on the request sent again after the server closed a connection
+// without a word (as it does with a kept-alive connection it has just closed). An answer
+// cut short — chunks without the last, empty one, a chunk cut in its middle, a body
+// shorter than its announced size, a connection closed at once every time — fails as
+// broken, and a cut answer is never asked for again. The answers of "/file.txt" come in
+// turn; the last of `fetches` fetches is checked.
+void HttpGetTest::TakesOnlyAWholeAnswerAlsoWhenResent_data() {
   QTest::addColumn<QList<TestResponse>>("answers");
   QTest::addColumn<int>("fetches");
-  QTest::addColumn<QByteArray>("text");
-  QTest::addColumn<int>("requests");  // of "/file.txt", by the end
+  QTest::addColumn<QByteArray>("text");  // empty: the fetch must fail
+  QTest::addColumn<int>("requests");     // of "/file.txt", by the end
   const QByteArray body = "[Version]2.2[/Version]\r\n[Update]7[/Update]\r\n";
   const TestResponse whole = Answer(body, Behaviour::Chunked);
   const TestResponse dropped = Answer(body, Behaviour::Dropped);
   QTest::newRow("whole") << QList{whole} << 1 << body << 1;
+  QTest::newRow("whole with its size") << QList{Answer(body)} << 1 << body << 1;
   QTest::newRow("dropped, then whole on the re-send") << QList{dropped, whole} << 1 << body << 2;
   QTest::newRow("kept alive, then dropped and whole on the re-send")
       << QList{whole, dropped, whole} << 2 << body << 3;
+  const std::pair<const char*, Behaviour> cuts[] = {
+      {"chunks without the last", Behaviour::CutChunked},
+      {"cut inside a chunk", Behaviour::CutMidChunk},
+      {"shorter than announced", Behaviour::ShortLength},
+      {"closed at once", Behaviour::Dropped},
+  };
+  for (const auto& [name, how] : cuts) {
+    const TestResponse cut = Answer(body, how);
+    // A connection closed at once is asked again once; a cut answer never.
+    const int again = how == Behaviour::Dropped ? 1 : 0;
+    QTest::addRow("%s", name) << QList{cut} << 1 << QByteArray() << 1 + again;
+    QTest::addRow("%s, every time", name) << QList{cut} << 3 << QByteArray() << 3 * (1 + again);
+    QTest::addRow("%s, then whole", name) << QList{cut, whole} << 1 << (again ? body : QByteArray()) << 1 + again;
+    QTest::addRow("dropped, then %s on the re-send", name) << QList{dropped, cut} << 1 << QByteArray() << 2;
+    QTest::addRow("kept alive, then %s", name) << QList{whole, cut} << 2 << QByteArray() << 2 + again;
+    QTest::addRow("kept alive, then dropped and %s on the re-send", name)
+        << QList{whole, dropped, cut} << 2 << QByteArray() << 3;
+  }
 }
 
-void HttpGetTest::TakesAChunkedAnswerWholeAlsoWhenResent() {
+void HttpGetTest::TakesOnlyAWholeAnswerAlsoWhenResent() {
   QFETCH(QList<TestResponse>, answers);
   QFETCH(int, fetches);
   QFETCH(QByteArray, text);
@@ -380,7 +403,13 @@ void HttpGetTest::TakesAChunkedAnswerWholeAlsoWhenResent() {
     QVERIFY(recorder.WaitForEnd());
   }
   const FetchOutcome& last = recorders.back().Outcome();
-  QCOMPARE(last.Text.value_or("(none)"), text);
+  if (text.isEmpty()) {
+    QVERIFY2(!last.Text, last.Text ? last.Text->constData() : "");
+    QCOMPARE(*last.Failure, DownloadFailure::Network);
+    QCOMPARE(last.Message, QStringLiteral("Соединение с сайтом прервано"));
+  } else {
+    QCOMPARE(last.Text.value_or("(none)"), text);
+  }
   QCOMPARE(server.Requests("/file.txt"), requests);
 }
 

@@ -139,6 +139,12 @@ void NewsFormTest::EndsInTheRightPage_data() {
   QTest::newRow("404") << TestResponse{404, "NEWS\r\n[news]x[/news]", Behaviour::Normal, {}, {}} << "  Ошибка..." << error;
   QTest::newRow("empty") << Answer({}) << "  Ошибка..." << error;
   QTest::newRow("reset") << Answer(kTwoItems, Behaviour::Reset) << "  Ошибка..." << error;
+  // The first half alone would be a whole page: it is never shown as one.
+  const QByteArray halfOfIt = kTwoItems + QByteArray(kTwoItems.size(), ' ');
+  QTest::newRow("chunks without the last") << Answer(halfOfIt, Behaviour::CutChunked) << "  Ошибка..."
+                                           << "Соединение с сайтом прервано";
+  QTest::newRow("shorter than announced") << Answer(halfOfIt, Behaviour::ShortLength) << "  Ошибка..."
+                                          << "Соединение с сайтом прервано";
   QTest::newRow("past 1 MiB") << Answer("NEWS\r\n" + QByteArray(1024 * 1024, 'x')) << "  Ошибка..." << error;
   QTest::newRow("redirect to a file") << Redirect("file:///etc/passwd") << "  Ошибка..." << error;
   // The page says why, in the program's words.

@@ -114,10 +114,10 @@ void TestHttpServer::Respond(QTcpSocket* socket, const TestResponse& response) {
   const bool keepAlive = keepAlive_ && (how == Behaviour::Normal || how == Behaviour::Chunked);
   head += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
   qsizetype announced = response.Body.size();
-  if (how == Behaviour::Reset) announced *= 2;
+  if (how == Behaviour::Reset || how == Behaviour::ShortLength) announced *= 2;
   switch (how) {
     case Behaviour::NoLength: case Behaviour::EndlessNoLength: break;
-    case Behaviour::EndlessChunked: case Behaviour::Chunked:
+    case Behaviour::EndlessChunked: case Behaviour::Chunked: case Behaviour::CutChunked: case Behaviour::CutMidChunk:
       head += "Transfer-Encoding: chunked\r\n";
       break;
     case Behaviour::DeflateBomb: head += "Content-Encoding: deflate\r\n"; break;
@@ -142,6 +142,12 @@ void TestHttpServer::Respond(QTcpSocket* socket, const TestResponse& response) {
       socket->write(Chunk(response.Body.left(half)) + Chunk(response.Body.mid(half)) + "0\r\n\r\n");
       break;
     }
+    case Behaviour::CutChunked:
+      socket->write(Chunk(response.Body.left(response.Body.size() / 2)));
+      break;
+    case Behaviour::CutMidChunk:
+      socket->write(QByteArray::number(response.Body.size(), 16) + "\r\n" + response.Body.left(response.Body.size() / 2));
+      break;
     default:
       socket->write(response.Body);
   }

@@ -2,8 +2,8 @@
 // A small HTTP server on 127.0.0.1 for the online tests: it serves the answers a test gives
 // it by path and misbehaves on request (no size announced, a trickle that never ends, no
 // answer at all, a connection reset halfway, an answer held until the test releases it,
-// endless bodies of every kind, a flood of headers, a compressed bomb, a chunked body cut
-// short, a request dropped unanswered), answers a path differently in turn if asked. It keeps
+// endless bodies of every kind, a flood of headers, a compressed bomb, bodies cut short in
+// every framing, a request dropped unanswered), answers a path differently in turn if asked. It keeps
 // connections alive between requests when asked to, records every request's head, and
 // counts the connections still open. Unknown paths get 404. It runs on the test's own
 // event loop.
@@ -32,6 +32,9 @@ enum class Behaviour {
   HeaderFlood,     // the status line, then one header line every 10 ms, for ever
   DeflateBomb,     // 16 MiB of zeros compressed to a few KiB, without Content-Length
   Chunked,         // the body in two chunks and the last, empty one (a body of 2 bytes or more)
+  CutChunked,      // the first of those chunks, then the connection closes in order
+  CutMidChunk,     // one chunk announced for the whole body, its first half, then an orderly close
+  ShortLength,     // announces twice the body's size, sends the body, then closes in order
   Dropped,         // reads the request and closes the connection without a word
 };
 

@@ -156,6 +156,11 @@ void VersionCheckTest::ShowsNothingWhenTheFetchFails_data() {
   QTest::newRow("too large") << Answer("[Version]2.2[/Version]" + QByteArray(64 * 1024, ' '));
   QTest::newRow("reset") << Answer("[Version]2.2[/Version][Update]x[/Update]", Behaviour::Reset);
   QTest::newRow("endless chunked") << Answer("[Version]2.2[/Version]", Behaviour::EndlessChunked);
+  // Cut short where what arrived would announce a new version.
+  const QByteArray newVersion = "[Version]2.2[/Version]";
+  QTest::newRow("chunks without the last")
+      << Answer(newVersion + QByteArray(newVersion.size(), ' '), Behaviour::CutChunked);
+  QTest::newRow("shorter than announced") << Answer(newVersion, Behaviour::ShortLength);
   QTest::newRow("endless until closed") << Answer("[Version]2.2[/Version]", Behaviour::EndlessNoLength);
   QTest::newRow("redirect loop") << Redirect("/new_version.txt");
   QTest::newRow("single sign-on asked for")

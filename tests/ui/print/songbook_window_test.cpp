@@ -105,12 +105,12 @@ class SongbookWindowTest : public QObject {
     // The window says where the book went and offers to show it.
     QCOMPARE(form.StatusLabel->text(), QStringLiteral("Файл сохранён: ") + dialogs.Chosen);
     QVERIFY(!form.OpenBt->isHidden());
-    QCOMPARE(form.OpenBt->text(), QStringLiteral("Открыть"));
-    QCOMPARE(form.OpenFolderBt->text(), QStringLiteral("Открыть папку"));
+    QCOMPARE(form.OpenBt->text(), QStringLiteral("&Открыть"));
+    QCOMPARE(form.OpenFolderBt->text(), QStringLiteral("Открыть &папку"));
     form.OpenBt->click();
     form.OpenFolderBt->click();
     QCOMPARE(opened, (std::vector<fs::path>{dir / "Пушкин.pdf", dir.Path()}));
-    QCOMPARE(form.CancelBt->text(), QStringLiteral("Закрыть"));
+    QCOMPARE(form.CancelBt->text(), QStringLiteral("&Закрыть"));
     form.CancelBt->click();
     QCOMPARE(form.result(), int(QDialog::Accepted));
     QCOMPARE(dialogs.Proposed, QStringLiteral("Александр Пушкин.pdf"));

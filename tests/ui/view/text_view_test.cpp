@@ -1,9 +1,11 @@
 // The text view judged by what it shows: the character formats of the loaded document.
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -133,6 +135,7 @@ class TextViewTest : public QObject {
   void SelectAllAndCopyPutTheTextOnTheClipboard();
   void LinkClickReportsTheRawTarget_data();
   void LinkClickReportsTheRawTarget();
+  void ScreenReadersHearTabbedLinksAndTheTextAsShown();
   void PictureCarriedInThePageIsShown();
   void ViewDoesNotReadFilesAfterTheLoad();
   void PageIsOnTheTextBackgroundWithAMargin();
@@ -394,6 +397,43 @@ void TextViewTest::LinkClickReportsTheRawTarget() {
   QCOMPARE(clicks.count(), 1);
   QCOMPARE(clicks.front().front().toString(), target);
   QVERIFY(view.toPlainText().contains("before"));  // the view itself went nowhere
+}
+
+// Tab reaches the page's links one by one: a screen reader finds each as the focused link,
+// named by its text, and its press follows it as a click does (that the reader is told of
+// the focus is seen on the desktop's accessibility bus). The text reads as shown, without
+// the marks that begin and end a table (a news headline beside its date).
+void TextViewTest::ScreenReadersHearTabbedLinksAndTheTextAsShown() {
+  QWidget window;
+  auto* before = new QLineEdit(&window);
+  auto* view = new TextView(&window);
+  view->setGeometry(0, 30, 400, 200);
+  view->LoadPage(zelvo::Utf8ToCp1251(
+      "<p><a href=\"http://site.example/1\">Новый альбом</a> и <a href=\"адрес два\">второй</a></p>"
+      "<table><tr><td>Заголовок</td><td>15.01.2027</td></tr></table>"));
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  before->setFocus();
+  QSignalSpy clicks(view, &TextView::HotSpotClick);
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view);
+  QTest::keyClick(before, Qt::Key_Tab);  // into the view, before its first link
+  QVERIFY(view->hasFocus());
+  for (const auto& [name, target] : {std::pair{"Новый альбом", "http://site.example/1"}, {"второй", "адрес два"}}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QAccessibleInterface* link = accessible->child(accessible->childCount() - 1);
+    QCOMPARE(link->role(), QAccessible::Link);
+    QCOMPARE(link->text(QAccessible::Name), QString(name));
+    QVERIFY(link->state().focused);
+    QCOMPARE(accessible->indexOfChild(link), accessible->childCount() - 1);
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(clicks.count(), 1);
+    QCOMPARE(clicks.takeFirst().front().toString(), QString(target));
+  }
+  QAccessibleTextInterface* text = accessible->textInterface();
+  const QString shown = text->text(0, text->characterCount());
+  QVERIFY2(!shown.contains(QChar(0xFDD0)) && !shown.contains(QChar(0xFDD1)), qPrintable(shown));
+  QVERIFY2(shown.contains("Заголовок\n15.01.2027"), qPrintable(shown));
+  QCOMPARE(text->characterCount(), view->document()->characterCount() - 1);
 }
 
 void TextViewTest::PictureCarriedInThePageIsShown() {

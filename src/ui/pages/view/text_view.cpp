@@ -13,6 +13,7 @@
 #include "core/text/cp1251.h"
 #include "ui/look/readable_colours.h"
 #include "ui/pages/view/page_picture.h"
+#include "ui/pages/view/text_view_accessible.h"
 
 namespace zelvo::ui {
 namespace {
@@ -64,6 +65,14 @@ TextView::TextView(QWidget* parent) : QTextBrowser(parent), pageMargin_(kDefault
   setTabChangesFocus(true);
   StartNewDocument();
   connect(this, &QTextBrowser::anchorClicked, this, &TextView::ReportAnchor);
+  ReadAsShown(*this);
+}
+
+// Tab stops at the page's links before it leaves the view: each is told to a screen reader.
+bool TextView::focusNextPrevChild(bool next) {
+  const bool stayed = QTextBrowser::focusNextPrevChild(next);
+  if (stayed && hasFocus()) AnnounceFocusedLink(*this);
+  return stayed;
 }
 
 // Every page gets a document of its own, and the last page's document goes with

@@ -74,6 +74,7 @@ class TextView : public QTextBrowser {
   bool viewportEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   bool event(QEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   // A piece of a link shown in its hover style, with the format to give back.
