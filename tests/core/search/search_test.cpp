@@ -154,6 +154,73 @@ TEST(ScrambledTextScannerTest, AgreesWithDecodingTheLines) {
   EXPECT_GT(slowPathTexts, 0);
 }
 
+// Texts of a few hundred bytes made of words and separators, phrases taken from them across
+// line ends with their case and Ё changed, or made up: the scan agrees with decoding the
+// lines, whichever letter it looks for first and wherever the vector steps meet the key.
+TEST(ScrambledTextScannerTest, AgreesWithDecodingOnLongerTextsAndPhrasesAcrossLines) {
+  std::mt19937 random(31);
+  const auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+  const std::vector<std::string> words = {W("Ёлка"), W("ёж"),   W("ещё"),   W("Любовь"), W("ветер"), W("ТРАМВАЙ"),
+                                          W("щука"), W("объём"), W("ЭХО"),  W("е"),      W("Е"),     "Zelvo",
+                                          "abc",     W("ъ"),    W("Юг"),    W("её")};
+  const std::vector<std::string> separators = {" ", ", ", "\r\n", W(" — "), "-", "...", "1", W("«"), W("» "), "\r\n\r\n"};
+  const std::vector<std::string> keys = {kKey, "", "a", "\x0d\x0a", "keyofmanyletters",
+                                         "a key longer than one vector step of the scan"};
+  const auto recase = [&](std::string phrase) {
+    for (char& c : phrase) {
+      const auto byte = static_cast<unsigned char>(c);
+      const unsigned change = random() % 4;
+      if (change == 0 && ((byte >= 0xC0) || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'))) {
+        c = static_cast<char>(byte ^ 0x20);
+      } else if (change == 1 && (byte == 0xE5 || byte == 0xC5)) {
+        c = static_cast<char>(random() % 2 ? 0xB8 : 0xA8);  // е and Е as ё and Ё
+      }
+    }
+    return phrase;
+  };
+  int found = 0;
+  int absent = 0;
+  for (const std::string& key : keys) {
+    for (const bool caseSensitive : {false, true}) {
+      const ScrambledTextScanner scanner(key, caseSensitive);
+      std::string scratch;
+      for (int round = 0; round < 150; ++round) {
+        std::vector<std::string> textWords;
+        std::string text;
+        const std::size_t count = 1 + random() % 80;
+        for (std::size_t i = 0; i < count; ++i) {
+          textWords.push_back(pick(words));
+          text += textWords.back() + pick(separators);
+        }
+        std::string stored = ScrambleText(text + "\r\n", key, false);
+        if (round % 10 == 0) stored.insert(random() % stored.size(), 1, pick({"\r", "\n", std::string(1, '\0')})[0]);
+        const Lines lines = DropByProductLine(DecodeScrambledBytes(stored, key));
+
+        std::vector<std::string> phrases = {pick(words), pick(words) + " " + pick(words), W("её"), W("ЕЕЁ"),
+                                            recase(W("ъюz"))};
+        const std::size_t from = random() % textWords.size();
+        std::string run;
+        for (std::size_t i = from; i < textWords.size() && i < from + 1 + random() % 4; ++i) {
+          run += textWords[i] + pick(separators);
+        }
+        phrases.push_back(recase(run));
+        std::string changed = recase(run);
+        changed[random() % changed.size()] = pick(words)[0];
+        phrases.push_back(changed);
+        for (const std::string& phrase : phrases) {
+          const std::string form = LettersForm(phrase, caseSensitive);
+          const bool expected = LinesContainForm(lines, form, caseSensitive);
+          EXPECT_EQ(scanner.Contains(stored, form, scratch), expected)
+              << "key of " << key.size() << " bytes, round " << round << ", phrase " << Cp1251ToUtf8(phrase);
+          ++(expected ? found : absent);
+        }
+      }
+    }
+  }
+  EXPECT_GT(found, 1000);
+  EXPECT_GT(absent, 1000);
+}
+
 TEST_F(SearchTest, WalksTheFolderListingsInArchiveOrder) {
   // Folders match after UpperText: "B" and "b" are two artists that walk the same albums,
   // and the album spellings "x" and "X" each walk the tracks of both. "list" and "info" are

@@ -1,0 +1,99 @@
+#include "core/search/scrambled_marks.h"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ZELVO_MARKS_X86 1
+#endif
+
+namespace zelvo::search {
+namespace {
+
+std::size_t NextMarkByBytes(const unsigned char* in, std::size_t from, std::size_t size, const MarkQuery& query,
+                            std::size_t row) {
+  for (; from < size; ++from) {
+    const unsigned char stored = in[from];
+    const auto decoded = static_cast<unsigned char>(stored - query.keyStream[row]);
+    if (stored == 0 || stored == '\n' || stored == '\r' || decoded == 0 ||
+        static_cast<unsigned char>(decoded | query.foldMask) == query.target) {
+      return from;
+    }
+    if (++row == query.keyLength) row = 0;
+  }
+  return size;
+}
+
+#ifdef ZELVO_MARKS_X86
+
+// The two vector loops differ only in width; each keeps its row by adding the width modulo
+// the key length, which costs no division per step.
+__attribute__((target("avx2"))) std::size_t NextMarkAvx2(const unsigned char* in, std::size_t from,
+                                                         std::size_t size, const MarkQuery& query) {
+  constexpr std::size_t kWidth = 32;
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lineFeed = _mm256_set1_epi8('\n');
+  const __m256i carriageReturn = _mm256_set1_epi8('\r');
+  const __m256i foldMask = _mm256_set1_epi8(static_cast<char>(query.foldMask));
+  const __m256i target = _mm256_set1_epi8(static_cast<char>(query.target));
+  const std::size_t step = kWidth % query.keyLength;
+  std::size_t row = (from + 1) % query.keyLength;
+  for (; from + kWidth <= size; from += kWidth) {
+    const __m256i stored = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + from));
+    const __m256i key = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(query.keyStream + row));
+    const __m256i decoded = _mm256_sub_epi8(stored, key);
+    const __m256i breaks = _mm256_or_si256(_mm256_cmpeq_epi8(stored, lineFeed), _mm256_cmpeq_epi8(stored, carriageReturn));
+    const __m256i zeros = _mm256_or_si256(_mm256_cmpeq_epi8(stored, zero), _mm256_cmpeq_epi8(decoded, zero));
+    const __m256i wanted = _mm256_cmpeq_epi8(_mm256_or_si256(decoded, foldMask), target);
+    const auto marks = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_or_si256(_mm256_or_si256(breaks, zeros), wanted)));
+    if (marks != 0) return from + static_cast<std::size_t>(__builtin_ctz(marks));
+    row += step;
+    if (row >= query.keyLength) row -= query.keyLength;
+  }
+  return NextMarkByBytes(in, from, size, query, row);
+}
+
+std::size_t NextMarkSse2(const unsigned char* in, std::size_t from, std::size_t size, const MarkQuery& query) {
+  constexpr std::size_t kWidth = 16;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  const __m128i carriageReturn = _mm_set1_epi8('\r');
+  const __m128i foldMask = _mm_set1_epi8(static_cast<char>(query.foldMask));
+  const __m128i target = _mm_set1_epi8(static_cast<char>(query.target));
+  const std::size_t step = kWidth % query.keyLength;
+  std::size_t row = (from + 1) % query.keyLength;
+  for (; from + kWidth <= size; from += kWidth) {
+    const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + from));
+    const __m128i key = _mm_loadu_si128(reinterpret_cast<const __m128i*>(query.keyStream + row));
+    const __m128i decoded = _mm_sub_epi8(stored, key);
+    const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(stored, lineFeed), _mm_cmpeq_epi8(stored, carriageReturn));
+    const __m128i zeros = _mm_or_si128(_mm_cmpeq_epi8(stored, zero), _mm_cmpeq_epi8(decoded, zero));
+    const __m128i wanted = _mm_cmpeq_epi8(_mm_or_si128(decoded, foldMask), target);
+    const auto marks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(breaks, zeros), wanted)));
+    if (marks != 0) return from + static_cast<std::size_t>(__builtin_ctz(marks));
+    row += step;
+    if (row >= query.keyLength) row -= query.keyLength;
+  }
+  return NextMarkByBytes(in, from, size, query, row);
+}
+
+using MarkLoop = std::size_t (*)(const unsigned char*, std::size_t, std::size_t, const MarkQuery&);
+
+MarkLoop ChooseMarkLoop() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? NextMarkAvx2 : NextMarkSse2;
+}
+
+#endif
+
+}  // namespace
+
+std::size_t NextMark(const unsigned char* stored, std::size_t from, std::size_t size, const MarkQuery& query) {
+#ifdef ZELVO_MARKS_X86
+  static const MarkLoop loop = ChooseMarkLoop();
+  return loop(stored, from, size, query);
+#else
+  return NextMarkByBytes(stored, from, size, query, (from + 1) % query.keyLength);
+#endif
+}
+
+}  // namespace zelvo::search
