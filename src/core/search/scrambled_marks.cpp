@@ -8,26 +8,28 @@
 namespace zelvo::search {
 namespace {
 
-std::size_t NextMarkByBytes(const unsigned char* in, std::size_t from, std::size_t size, const MarkQuery& query,
-                            std::size_t row) {
+MarkedRun NextMarkedByte(const unsigned char* in, std::size_t from, std::size_t size, const MarkQuery& query,
+                         std::size_t row) {
   for (; from < size; ++from) {
     const unsigned char stored = in[from];
     const auto decoded = static_cast<unsigned char>(stored - query.keyStream[row]);
+    const std::size_t next = row + 1 == query.keyLength ? 0 : row + 1;
     if (stored == 0 || stored == '\n' || stored == '\r' || decoded == 0 ||
         static_cast<unsigned char>(decoded | query.foldMask) == query.target) {
-      return from;
+      return {from, from + 1, 1, row, next};
     }
-    if (++row == query.keyLength) row = 0;
+    row = next;
   }
-  return size;
+  return {size, size, 0, row, row};
 }
 
 #ifdef ZELVO_MARKS_X86
 
 // The two vector loops differ only in width; each keeps its row by adding the width modulo
 // the key length, which costs no division per step.
-__attribute__((target("avx2"))) std::size_t NextMarkAvx2(const unsigned char* in, std::size_t from,
-                                                         std::size_t size, const MarkQuery& query) {
+__attribute__((target("avx2"))) MarkedRun NextMarkedRunAvx2(const unsigned char* in, std::size_t from,
+                                                            std::size_t size, const MarkQuery& query,
+                                                            std::size_t row) {
   constexpr std::size_t kWidth = 32;
   const __m256i zero = _mm256_setzero_si256();
   const __m256i lineFeed = _mm256_set1_epi8('\n');
@@ -35,7 +37,6 @@ __attribute__((target("avx2"))) std::size_t NextMarkAvx2(const unsigned char* in
   const __m256i foldMask = _mm256_set1_epi8(static_cast<char>(query.foldMask));
   const __m256i target = _mm256_set1_epi8(static_cast<char>(query.target));
   const std::size_t step = kWidth % query.keyLength;
-  std::size_t row = (from + 1) % query.keyLength;
   for (; from + kWidth <= size; from += kWidth) {
     const __m256i stored = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + from));
     const __m256i key = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(query.keyStream + row));
@@ -43,16 +44,17 @@ __attribute__((target("avx2"))) std::size_t NextMarkAvx2(const unsigned char* in
     const __m256i breaks = _mm256_or_si256(_mm256_cmpeq_epi8(stored, lineFeed), _mm256_cmpeq_epi8(stored, carriageReturn));
     const __m256i zeros = _mm256_or_si256(_mm256_cmpeq_epi8(stored, zero), _mm256_cmpeq_epi8(decoded, zero));
     const __m256i wanted = _mm256_cmpeq_epi8(_mm256_or_si256(decoded, foldMask), target);
-    const auto marks = static_cast<unsigned>(
+    const auto marks = static_cast<std::uint32_t>(
         _mm256_movemask_epi8(_mm256_or_si256(_mm256_or_si256(breaks, zeros), wanted)));
-    if (marks != 0) return from + static_cast<std::size_t>(__builtin_ctz(marks));
-    row += step;
-    if (row >= query.keyLength) row -= query.keyLength;
+    const std::size_t next = query.rowWrap[row + step];
+    if (marks != 0) return {from, from + kWidth, marks, row, next};
+    row = next;
   }
-  return NextMarkByBytes(in, from, size, query, row);
+  return NextMarkedByte(in, from, size, query, row);
 }
 
-std::size_t NextMarkSse2(const unsigned char* in, std::size_t from, std::size_t size, const MarkQuery& query) {
+MarkedRun NextMarkedRunSse2(const unsigned char* in, std::size_t from, std::size_t size, const MarkQuery& query,
+                            std::size_t row) {
   constexpr std::size_t kWidth = 16;
   const __m128i zero = _mm_setzero_si128();
   const __m128i lineFeed = _mm_set1_epi8('\n');
@@ -60,7 +62,6 @@ std::size_t NextMarkSse2(const unsigned char* in, std::size_t from, std::size_t 
   const __m128i foldMask = _mm_set1_epi8(static_cast<char>(query.foldMask));
   const __m128i target = _mm_set1_epi8(static_cast<char>(query.target));
   const std::size_t step = kWidth % query.keyLength;
-  std::size_t row = (from + 1) % query.keyLength;
   for (; from + kWidth <= size; from += kWidth) {
     const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + from));
     const __m128i key = _mm_loadu_si128(reinterpret_cast<const __m128i*>(query.keyStream + row));
@@ -68,31 +69,33 @@ std::size_t NextMarkSse2(const unsigned char* in, std::size_t from, std::size_t 
     const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(stored, lineFeed), _mm_cmpeq_epi8(stored, carriageReturn));
     const __m128i zeros = _mm_or_si128(_mm_cmpeq_epi8(stored, zero), _mm_cmpeq_epi8(decoded, zero));
     const __m128i wanted = _mm_cmpeq_epi8(_mm_or_si128(decoded, foldMask), target);
-    const auto marks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(breaks, zeros), wanted)));
-    if (marks != 0) return from + static_cast<std::size_t>(__builtin_ctz(marks));
-    row += step;
-    if (row >= query.keyLength) row -= query.keyLength;
+    const auto marks =
+        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(breaks, zeros), wanted)));
+    const std::size_t next = query.rowWrap[row + step];
+    if (marks != 0) return {from, from + kWidth, marks, row, next};
+    row = next;
   }
-  return NextMarkByBytes(in, from, size, query, row);
+  return NextMarkedByte(in, from, size, query, row);
 }
 
-using MarkLoop = std::size_t (*)(const unsigned char*, std::size_t, std::size_t, const MarkQuery&);
+using MarkLoop = MarkedRun (*)(const unsigned char*, std::size_t, std::size_t, const MarkQuery&, std::size_t);
 
 MarkLoop ChooseMarkLoop() {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") ? NextMarkAvx2 : NextMarkSse2;
+  return __builtin_cpu_supports("avx2") ? NextMarkedRunAvx2 : NextMarkedRunSse2;
 }
 
 #endif
 
 }  // namespace
 
-std::size_t NextMark(const unsigned char* stored, std::size_t from, std::size_t size, const MarkQuery& query) {
+MarkedRun NextMarkedRun(const unsigned char* stored, std::size_t from, std::size_t size, const MarkQuery& query,
+                        std::size_t row) {
 #ifdef ZELVO_MARKS_X86
   static const MarkLoop loop = ChooseMarkLoop();
-  return loop(stored, from, size, query);
+  return loop(stored, from, size, query, row);
 #else
-  return NextMarkByBytes(stored, from, size, query, (from + 1) % query.keyLength);
+  return NextMarkedByte(stored, from, size, query, row);
 #endif
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The vector loop of the phrase scan: finds the next stored byte that either descrambles to
-// the letter looked for or sends the text the slow way, reading 32 or 16 bytes a step (AVX2
+// The vector loop of the phrase scan: finds the next stored bytes that either descramble to
+// the letter looked for or send the text the slow way, reading 32 or 16 bytes a step (AVX2
 // where the processor has it, else SSE2; byte by byte elsewhere).
 #include <cstddef>
+#include <cstdint>
 
 namespace zelvo::search {
 
@@ -11,6 +12,8 @@ struct MarkQuery {
   // on for kMarkStreamSlack more bytes, repeating the key, so a vector can start at any row.
   const unsigned char* keyStream = nullptr;
   std::size_t keyLength = 1;
+  // rowWrap[i] == i mod keyLength, for i < keyLength + kMarkStreamSlack: no division per mark.
+  const std::uint32_t* rowWrap = nullptr;
   // A descrambled byte is looked for when (byte | foldMask) == target.
   unsigned char foldMask = 0;
   unsigned char target = 0;
@@ -18,10 +21,21 @@ struct MarkQuery {
 
 inline constexpr std::size_t kMarkStreamSlack = 32;
 
-// The first position in [from, size) whose stored byte is a line break or a zero, whose
-// descrambled byte is a zero, or whose descrambled byte is the one looked for; size when
-// none. The byte at 0-based position p is descrambled with the key byte of row (p + 1) mod
-// keyLength.
-std::size_t NextMark(const unsigned char* stored, std::size_t from, std::size_t size, const MarkQuery& query);
+// A run of stored bytes [begin, end) and which of them are marked: bit i for begin + i.
+// No marks means the bytes up to the end of the text hold none.
+struct MarkedRun {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::uint32_t marks = 0;
+  std::size_t rowOfBegin = 0;
+  std::size_t rowOfEnd = 0;
+};
+
+// The first run from `from` on holding a mark: a stored byte that is a line break or a
+// zero, that descrambles to a zero, or that descrambles to the byte looked for. The byte at
+// 0-based position p is descrambled with the key byte of row (p + 1) mod keyLength; `row`
+// is the row of `from`.
+MarkedRun NextMarkedRun(const unsigned char* stored, std::size_t from, std::size_t size, const MarkQuery& query,
+                        std::size_t row);
 
 }  // namespace zelvo::search

@@ -1,6 +1,7 @@
 #include "core/search/scrambled_scan.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -21,10 +22,12 @@ bool NeedsSlowPath(unsigned char stored, unsigned char decoded) {
   return stored == '\r' || stored == '\n' || stored == '\0' || decoded == '\0';
 }
 
-// How often a letter comes in Russian text, per thousand letters; the fewer places the scan
-// stops at, the less it reads letter by letter. Latin letters count as rare.
+// How often a letter comes in song texts, per thousand letters; the fewer places the scan
+// stops at, the less it reads letter by letter. Prose tables put й among the rarer letters,
+// but in verse it ends most possessives and adjectives (мой, твой, новый): it counts as
+// common here. Latin letters count as rare.
 int LetterFrequency(unsigned char letter) {
-  static constexpr std::array<int, 32> kCyrillic = {80, 16, 45, 17, 30, 85, 9,  16, 74, 12, 35, 44, 32, 67, 110, 28,
+  static constexpr std::array<int, 32> kCyrillic = {80, 16, 45, 17, 30, 85, 9,  16, 74, 25, 35, 44, 32, 67, 110, 28,
                                                     47, 55, 63, 26, 3,  10, 5,  14, 7,  4,  1,  19, 17, 3,  6,   20};
   if (letter >= 0xC0) return kCyrillic[(letter | kCaseBit) - 0xE0];
   return 5;
@@ -45,8 +48,10 @@ ScrambledTextScanner::ScrambledTextScanner(std::string_view key, bool caseSensit
     }
   }
   keyStream_.resize(rows_ + kMarkStreamSlack);
+  rowWrap_.resize(keyStream_.size());
   for (std::size_t at = 0; at < keyStream_.size(); ++at) {
     keyStream_[at] = static_cast<unsigned char>(key.empty() ? 0 : key[at % rows_]);
+    rowWrap_[at] = static_cast<std::uint32_t>(at % rows_);
   }
 }
 
@@ -82,21 +87,29 @@ ScrambledTextScanner::Verdict ScrambledTextScanner::ScanFromAnchor(std::string_v
   MarkQuery query;
   query.keyStream = keyStream_.data();
   query.keyLength = rows_;
+  query.rowWrap = rowWrap_.data();
   // Without case, the letter and its other case differ in one bit only: set it on both sides.
   query.foldMask = caseSensitive_ ? 0 : kCaseBit;
   query.target = static_cast<unsigned char>(static_cast<unsigned char>(phraseForm[anchor]) | query.foldMask);
-  for (std::size_t at = 0;; ++at) {
-    at = NextMark(in, at, stored.size(), query);
-    if (at == stored.size()) return Verdict::Absent;
-    const Verdict verdict = MatchesAround(stored, at, phraseForm, anchor);
-    if (verdict == Verdict::Slow) return verdict;
-    if (verdict == Verdict::Found) {
-      // Found, unless something after it sends the whole text the slow way. Looking for a
-      // decoded zero marks exactly those bytes.
-      MarkQuery slowOnly = query;
-      slowOnly.foldMask = 0;
-      slowOnly.target = 0;
-      return NextMark(in, at + 1, stored.size(), slowOnly) == stored.size() ? Verdict::Found : Verdict::Slow;
+  for (MarkedRun run{0, 0, 0, 0, 1 % rows_};;) {
+    run = NextMarkedRun(in, run.end, stored.size(), query, run.rowOfEnd);
+    if (run.marks == 0) return Verdict::Absent;
+    for (std::uint32_t marks = run.marks; marks != 0; marks &= marks - 1) {
+      const auto offset = static_cast<std::size_t>(std::countr_zero(marks));
+      const Verdict verdict = MatchesAround(stored, run.begin + offset, rowWrap_[run.rowOfBegin + offset],
+                                            phraseForm, anchor);
+      if (verdict == Verdict::Slow) return verdict;
+      if (verdict == Verdict::Found) {
+        // Found, unless something after it sends the whole text the slow way. Looking for a
+        // decoded zero marks exactly those bytes.
+        MarkQuery slowOnly = query;
+        slowOnly.foldMask = 0;
+        slowOnly.target = 0;
+        const std::size_t next = run.begin + offset + 1;
+        return NextMarkedRun(in, next, stored.size(), slowOnly, rowWrap_[run.rowOfBegin + offset + 1]).marks == 0
+                   ? Verdict::Found
+                   : Verdict::Slow;
+      }
     }
   }
 }
@@ -104,9 +117,9 @@ ScrambledTextScanner::Verdict ScrambledTextScanner::ScanFromAnchor(std::string_v
 // Reads the letters from the marked byte on, then back from it, against the phrase's form
 // from its anchor letter on, then back from it.
 ScrambledTextScanner::Verdict ScrambledTextScanner::MatchesAround(std::string_view stored, std::size_t at,
+                                                                  const std::size_t anchorRow,
                                                                   std::string_view phraseForm,
                                                                   std::size_t anchor) const {
-  const std::size_t anchorRow = (at + 1) % rows_;
   std::size_t row = anchorRow;
   for (std::size_t letter = anchor, from = at; letter < phraseForm.size(); ++from) {
     if (from == stored.size()) return Verdict::Absent;

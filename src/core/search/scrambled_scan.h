@@ -9,6 +9,7 @@
 // fold to that letter or need the slow way; only the marked places are read letter by
 // letter, back and forth. A phrase whose every letter is Е (which has four spellings) is
 // matched by descrambling and folding every byte through one table per key position.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,7 @@ class ScrambledTextScanner {
  private:
   enum class Verdict { Found, Absent, Slow };
   Verdict ScanFromAnchor(std::string_view stored, std::string_view phraseForm, std::size_t anchor) const;
-  Verdict MatchesAround(std::string_view stored, std::size_t at, std::string_view phraseForm,
+  Verdict MatchesAround(std::string_view stored, std::size_t at, std::size_t row, std::string_view phraseForm,
                         std::size_t anchor) const;
   bool ContainsByTables(std::string_view stored, std::string_view phraseForm, std::string& scratch) const;
   bool ContainsSlowly(std::string_view stored, std::string_view phraseForm) const;
@@ -42,6 +43,7 @@ class ScrambledTextScanner {
   std::size_t rows_ = 1;
   // The key byte of each row, repeated so that a vector's worth can be read from any row.
   std::vector<unsigned char> keyStream_;
+  std::vector<std::uint32_t> rowWrap_;  // rowWrap_[i] == i mod rows_, as far as keyStream_ goes
 };
 
 }  // namespace zelvo::search
