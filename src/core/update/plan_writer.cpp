@@ -25,7 +25,7 @@ namespace {
 constexpr std::size_t kPieceSize = std::size_t{4} << 20;
 // Runs of library bytes shorter than this go through the buffer: a system call each would
 // cost more than the copy.
-constexpr std::int64_t kKernelCopyMin = std::int64_t{64} << 10;
+constexpr std::int64_t kKernelCopyMin = std::int64_t{16} << 10;
 
 std::string NoSpaceText(std::int64_t needed, std::int64_t available) {
   const DistinctSizes sizes = TellApart(needed, available);
