@@ -1,7 +1,7 @@
 // Times the application of an update and prints it beside what it is measured against:
-//   zelvo_update_bench [--mb N] [--inplace-mb M] [--runs R] [--keep]
+//   zelvo_update_bench [--mb N] [--texts T] [--inplace-mb M] [--runs R] [--keep]
 // 1. An update of 10,000 replaced texts, 100 deletions and 100 replaced covers applied to a
-//    synthetic library of N MB (default 1024), beside `cp` of the library file and a sync
+//    synthetic library of T texts (default 130,000; the update scales with them) and N MB (default 1024), beside `cp` of the library file and a sync
 //    (target: at most 2x); medians of R alternating runs (default 5).
 // 2. The peak memory of the application, run in a child process, on that library and on
 //    one with the same entries and covers a quarter the size: it must not grow with the library's size.
@@ -131,14 +131,16 @@ int IntArg(int argc, char** argv, const char* flag, int fallback) {
   return fallback;
 }
 
-Shape LargeShape(int megabytes, int coverBytes) {
+// An update of one text in 13 replaced and one in 1,300 deleted: 10,000 and 100 of the
+// default 130,000 texts.
+Shape LargeShape(int tracks, int megabytes, int coverBytes) {
   Shape shape;
-  shape.Tracks = 130'000;
+  shape.Tracks = tracks;
   shape.CoverBytes = coverBytes;
   const long long rest = static_cast<long long>(megabytes) * (1 << 20) - static_cast<long long>(shape.Tracks) * kTrackBytes;
   shape.Covers = static_cast<int>(std::max<long long>(200, rest / coverBytes));
-  shape.Replaced = 10'000;
-  shape.Deleted = 100;
+  shape.Replaced = std::max(1, tracks / 13);
+  shape.Deleted = std::max(1, tracks / 1300);
   shape.NewCovers = 100;
   return shape;
 }
@@ -155,7 +157,7 @@ void Run(int argc, char** argv) {
   const fs::path update = folder / "u.udt";
 
   // 1. The large library beside cp.
-  const Shape large = LargeShape(megabytes, 30'000);
+  const Shape large = LargeShape(IntArg(argc, argv, "--texts", 130'000), megabytes, 30'000);
   WriteLibrary(library, large);
   WriteUpdate(update, large);
   std::printf("library: %d texts, %d covers, %.1f MB; update: %d texts, %d deletions, %d covers, %.1f MB\n",
