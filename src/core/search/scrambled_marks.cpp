@@ -25,29 +25,35 @@ MarkedRun NextMarkedByte(const unsigned char* in, std::size_t from, std::size_t 
 
 #ifdef ZELVO_MARKS_X86
 
-// The two vector loops differ only in width; each keeps its row by adding the width modulo
-// the key length, which costs no division per step.
+// The vector loops keep their row by adding the width modulo the key length, which costs no
+// division per step.
 __attribute__((target("avx2"))) MarkedRun NextMarkedRunAvx2(const unsigned char* in, std::size_t from,
                                                             std::size_t size, const MarkQuery& query,
                                                             std::size_t row) {
-  constexpr std::size_t kWidth = 32;
+  constexpr std::size_t kWidth = 64;  // two vectors a step: one test and branch for both
   const __m256i zero = _mm256_setzero_si256();
   const __m256i lineFeed = _mm256_set1_epi8('\n');
   const __m256i carriageReturn = _mm256_set1_epi8('\r');
   const __m256i foldMask = _mm256_set1_epi8(static_cast<char>(query.foldMask));
   const __m256i target = _mm256_set1_epi8(static_cast<char>(query.target));
+  const auto marksOf = [&](const unsigned char* stored, const unsigned char* key) __attribute__((target("avx2"))) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(stored));
+    const __m256i decoded = _mm256_sub_epi8(bytes, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(key)));
+    const __m256i breaks = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, lineFeed), _mm256_cmpeq_epi8(bytes, carriageReturn));
+    const __m256i zeros = _mm256_or_si256(_mm256_cmpeq_epi8(bytes, zero), _mm256_cmpeq_epi8(decoded, zero));
+    const __m256i wanted = _mm256_cmpeq_epi8(_mm256_or_si256(decoded, foldMask), target);
+    return _mm256_or_si256(_mm256_or_si256(breaks, zeros), wanted);
+  };
   const std::size_t step = kWidth % query.keyLength;
   for (; from + kWidth <= size; from += kWidth) {
-    const __m256i stored = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + from));
-    const __m256i key = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(query.keyStream + row));
-    const __m256i decoded = _mm256_sub_epi8(stored, key);
-    const __m256i breaks = _mm256_or_si256(_mm256_cmpeq_epi8(stored, lineFeed), _mm256_cmpeq_epi8(stored, carriageReturn));
-    const __m256i zeros = _mm256_or_si256(_mm256_cmpeq_epi8(stored, zero), _mm256_cmpeq_epi8(decoded, zero));
-    const __m256i wanted = _mm256_cmpeq_epi8(_mm256_or_si256(decoded, foldMask), target);
-    const auto marks = static_cast<std::uint32_t>(
-        _mm256_movemask_epi8(_mm256_or_si256(_mm256_or_si256(breaks, zeros), wanted)));
+    const __m256i low = marksOf(in + from, query.keyStream + row);
+    const __m256i high = marksOf(in + from + 32, query.keyStream + row + 32);
     const std::size_t next = query.rowWrap[row + step];
-    if (marks != 0) return {from, from + kWidth, marks, row, next};
+    if (!_mm256_testz_si256(_mm256_or_si256(low, high), _mm256_or_si256(low, high))) {
+      const std::uint64_t marks = static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+                                  std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32;
+      return {from, from + kWidth, marks, row, next};
+    }
     row = next;
   }
   return NextMarkedByte(in, from, size, query, row);
@@ -78,25 +84,35 @@ MarkedRun NextMarkedRunSse2(const unsigned char* in, std::size_t from, std::size
   return NextMarkedByte(in, from, size, query, row);
 }
 
-using MarkLoop = MarkedRun (*)(const unsigned char*, std::size_t, std::size_t, const MarkQuery&, std::size_t);
-
-MarkLoop ChooseMarkLoop() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") ? NextMarkedRunAvx2 : NextMarkedRunSse2;
-}
-
 #endif
 
 }  // namespace
 
+std::vector<MarkLoop> AvailableMarkLoops() {
+  std::vector<MarkLoop> loops = {MarkLoop::Bytes};
+#ifdef ZELVO_MARKS_X86
+  loops.push_back(MarkLoop::Sse2);
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) loops.push_back(MarkLoop::Avx2);
+#endif
+  return loops;
+}
+
+MarkedRun NextMarkedRunBy(MarkLoop loop, const unsigned char* stored, std::size_t from, std::size_t size,
+                          const MarkQuery& query, std::size_t row) {
+  switch (loop) {
+#ifdef ZELVO_MARKS_X86
+    case MarkLoop::Sse2: return NextMarkedRunSse2(stored, from, size, query, row);
+    case MarkLoop::Avx2: return NextMarkedRunAvx2(stored, from, size, query, row);
+#endif
+    default: return NextMarkedByte(stored, from, size, query, row);
+  }
+}
+
 MarkedRun NextMarkedRun(const unsigned char* stored, std::size_t from, std::size_t size, const MarkQuery& query,
                         std::size_t row) {
-#ifdef ZELVO_MARKS_X86
-  static const MarkLoop loop = ChooseMarkLoop();
-  return loop(stored, from, size, query, row);
-#else
-  return NextMarkedByte(stored, from, size, query, row);
-#endif
+  static const MarkLoop loop = AvailableMarkLoops().back();
+  return NextMarkedRunBy(loop, stored, from, size, query, row);
 }
 
 }  // namespace zelvo::search

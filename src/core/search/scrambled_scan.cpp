@@ -94,7 +94,7 @@ ScrambledTextScanner::Verdict ScrambledTextScanner::ScanFromAnchor(std::string_v
   for (MarkedRun run{0, 0, 0, 0, 1 % rows_};;) {
     run = NextMarkedRun(in, run.end, stored.size(), query, run.rowOfEnd);
     if (run.marks == 0) return Verdict::Absent;
-    for (std::uint32_t marks = run.marks; marks != 0; marks &= marks - 1) {
+    for (std::uint64_t marks = run.marks; marks != 0; marks &= marks - 1) {
       const auto offset = static_cast<std::size_t>(std::countr_zero(marks));
       const Verdict verdict = MatchesAround(stored, run.begin + offset, rowWrap_[run.rowOfBegin + offset],
                                             phraseForm, anchor);

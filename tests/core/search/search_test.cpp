@@ -7,6 +7,7 @@
 #include "core/library/archive/archive_mapping.h"
 #include "core/library/catalogue/library_layout.h"
 #include "core/library/catalogue/text_entries.h"
+#include "core/search/scrambled_marks.h"
 #include "core/search/scrambled_scan.h"
 #include "core/search/search_cache.h"
 #include "core/search/search_run.h"
@@ -219,6 +220,50 @@ TEST(ScrambledTextScannerTest, AgreesWithDecodingOnLongerTextsAndPhrasesAcrossLi
   }
   EXPECT_GT(found, 1000);
   EXPECT_GT(absent, 1000);
+}
+
+// Each loop of the scan (bytes, SSE2, AVX2 where the processor has them) marks exactly the
+// bytes that need a look, with their key rows, whatever the key's length and however the
+// text's length falls against the vector width.
+TEST(MarkLoopsTest, EveryLoopMarksWhatNeedsALook) {
+  std::mt19937 random(64);
+  for (const std::size_t keyLength : {1, 2, 5, 31, 32, 33, 63, 64, 65, 100}) {
+    std::vector<unsigned char> stream(keyLength + kMarkStreamSlack);
+    std::vector<std::uint32_t> wrap(stream.size());
+    std::vector<unsigned char> key(keyLength);
+    for (unsigned char& byte : key) byte = static_cast<unsigned char>(random());
+    for (std::size_t i = 0; i < stream.size(); ++i) {
+      stream[i] = key[i % keyLength];
+      wrap[i] = static_cast<std::uint32_t>(i % keyLength);
+    }
+    for (int round = 0; round < 40; ++round) {
+      std::string stored(random() % 300, '\0');
+      for (char& c : stored) c = static_cast<char>(random() % 50 == 0 ? "\r\n\0"[random() % 3] : 0x20 + random() % 0xE0);
+      const MarkQuery query{stream.data(), keyLength, wrap.data(), static_cast<unsigned char>(round % 2 ? 0x20 : 0),
+                            static_cast<unsigned char>(0xC0 + random() % 0x40)};
+      const auto* bytes = reinterpret_cast<const unsigned char*>(stored.data());
+      std::vector<std::pair<std::size_t, std::size_t>> expected;  // position, row
+      for (std::size_t at = 0; at < stored.size(); ++at) {
+        const std::size_t row = (at + 1) % keyLength;
+        const auto decoded = static_cast<unsigned char>(bytes[at] - key[row]);
+        if (bytes[at] == 0 || bytes[at] == '\n' || bytes[at] == '\r' || decoded == 0 ||
+            (decoded | query.foldMask) == query.target) {
+          expected.emplace_back(at, row);
+        }
+      }
+      for (const MarkLoop loop : AvailableMarkLoops()) {
+        std::vector<std::pair<std::size_t, std::size_t>> marked;
+        for (MarkedRun run{0, 0, 0, 0, 1 % keyLength};;) {
+          run = NextMarkedRunBy(loop, bytes, run.end, stored.size(), query, run.rowOfEnd);
+          if (run.marks == 0) break;
+          for (std::size_t i = 0; i < 64; ++i) {
+            if ((run.marks >> i) & 1) marked.emplace_back(run.begin + i, wrap[run.rowOfBegin + i]);
+          }
+        }
+        EXPECT_EQ(marked, expected) << "loop " << static_cast<int>(loop) << ", key of " << keyLength << " bytes";
+      }
+    }
+  }
 }
 
 TEST_F(SearchTest, WalksTheFolderListingsInArchiveOrder) {
