@@ -1,8 +1,9 @@
 // Times the application of an update and prints it beside what it is measured against:
 //   zelvo_update_bench [--mb N] [--texts T] [--inplace-mb M] [--runs R] [--keep]
 // 1. An update of 10,000 replaced texts, 100 deletions and 100 replaced covers applied to a
-//    synthetic library of T texts (default 130,000; the update scales with them) and N MB (default 1024), beside `cp` of the library file and a sync
-//    (target: at most 2x); medians of R alternating runs (default 5).
+//    synthetic library of T texts (default 130,000; the update scales with them) and N MB
+//    (default 1024), beside `cp` of the library file and a sync (target: at most 2x);
+//    medians of R alternating runs (default 5).
 // 2. The peak memory of the application, run in a child process, on that library and on
 //    one with the same entries and covers a quarter the size: it must not grow with the library's size.
 // 3. The in-place application (every entry one DeleteEntry and AddEntry on the library) beside

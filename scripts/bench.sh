@@ -4,7 +4,7 @@
 #   scripts/bench.sh [--small] [--build DIR] [--runs N]
 # Full size: 166,000 texts of Russian verse (about 430 MB stored), the title search over
 # 1,000,000 tracks, an update of a 1 GB library of 130,000 texts. --small: 20,000 texts,
-# 100,000 tracks, a 100 MB library of 20,000 texts (a minute or two on a shared machine).
+# 100,000 tracks, a 100 MB library of 20,000 texts (a few minutes on a shared machine).
 # Needs a RelWithDebInfo or Release build (scripts/build.sh) and rg; chordii where installed.
 set -euo pipefail
 
