@@ -1,8 +1,9 @@
 // Times the application of an update and prints it beside what it is measured against:
-//   zelvo_update_bench [--mb N] [--inplace-mb M] [--keep]
+//   zelvo_update_bench [--mb N] [--texts T] [--inplace-mb M] [--runs R] [--keep]
 // 1. An update of 10,000 replaced texts, 100 deletions and 100 replaced covers applied to a
-//    synthetic library of N MB (default 1024), beside `cp` of the library file (target: at
-//    most 2x).
+//    synthetic library of T texts (default 130,000; the update scales with them) and N MB
+//    (default 1024), beside `cp` of the library file and a sync (target: at most 2x);
+//    medians of R alternating runs (default 5).
 // 2. The peak memory of the application, run in a child process, on that library and on
 //    one with the same entries and covers a quarter the size: it must not grow with the library's size.
 // 3. The in-place application (every entry one DeleteEntry and AddEntry on the library) beside
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "bench/archive_writer.h"
 #include "bench/in_place_update.h"
@@ -116,6 +119,11 @@ double CopySeconds(const fs::path& from, const fs::path& to) {
   return seconds;
 }
 
+double MedianOf(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
 double MegabytesOf(const fs::path& file) { return static_cast<double>(fs::file_size(file)) / (1 << 20); }
 
 int IntArg(int argc, char** argv, const char* flag, int fallback) {
@@ -124,14 +132,16 @@ int IntArg(int argc, char** argv, const char* flag, int fallback) {
   return fallback;
 }
 
-Shape LargeShape(int megabytes, int coverBytes) {
+// An update of one text in 13 replaced and one in 1,300 deleted: 10,000 and 100 of the
+// default 130,000 texts.
+Shape LargeShape(int tracks, int megabytes, int coverBytes) {
   Shape shape;
-  shape.Tracks = 130'000;
+  shape.Tracks = tracks;
   shape.CoverBytes = coverBytes;
   const long long rest = static_cast<long long>(megabytes) * (1 << 20) - static_cast<long long>(shape.Tracks) * kTrackBytes;
   shape.Covers = static_cast<int>(std::max<long long>(200, rest / coverBytes));
-  shape.Replaced = 10'000;
-  shape.Deleted = 100;
+  shape.Replaced = std::max(1, tracks / 13);
+  shape.Deleted = std::max(1, tracks / 1300);
   shape.NewCovers = 100;
   return shape;
 }
@@ -139,6 +149,7 @@ Shape LargeShape(int megabytes, int coverBytes) {
 void Run(int argc, char** argv) {
   const int megabytes = IntArg(argc, argv, "--mb", 1024);
   const int inPlaceMegabytes = IntArg(argc, argv, "--inplace-mb", 8);
+  const int runs = std::max(1, IntArg(argc, argv, "--runs", 5));
   bool keep = false;
   for (int i = 1; i < argc; ++i) keep = keep || std::strcmp(argv[i], "--keep") == 0;
   const fs::path folder = fs::temp_directory_path() / ("zelvo-update-bench-" + std::to_string(getpid()));
@@ -147,7 +158,7 @@ void Run(int argc, char** argv) {
   const fs::path update = folder / "u.udt";
 
   // 1. The large library beside cp.
-  const Shape large = LargeShape(megabytes, 30'000);
+  const Shape large = LargeShape(IntArg(argc, argv, "--texts", 130'000), megabytes, 30'000);
   WriteLibrary(library, large);
   WriteUpdate(update, large);
   std::printf("library: %d texts, %d covers, %.1f MB; update: %d texts, %d deletions, %d covers, %.1f MB\n",
@@ -155,10 +166,22 @@ void Run(int argc, char** argv) {
               MegabytesOf(update));
   const fs::path pristine = folder / "pristine.dat";
   fs::copy_file(library, pristine);
-  const double copy = CopySeconds(library, folder / "copy.dat");
-  const double apply = SecondsOf([&] { ApplyOrDie(library, update); });
-  std::printf("%-36s %9.1f ms   %-24s %9.1f ms   ratio %5.2fx   (target <= 2x)\n", "apply update (plan, write, rename)",
-              apply * 1e3, "cp of the library + sync", copy * 1e3, apply / copy);
+  // Alternating runs, each from the pristine library with every file on disk before the
+  // clock starts: a write-back of earlier files would otherwise be charged to whoever syncs next.
+  std::vector<double> copies;
+  std::vector<double> applies;
+  for (int run = 0; run < runs; ++run) {
+    ::sync();
+    copies.push_back(CopySeconds(library, folder / "copy.dat"));
+    fs::copy_file(pristine, library, fs::copy_options::overwrite_existing);
+    ::sync();
+    applies.push_back(SecondsOf([&] { ApplyOrDie(library, update); }));
+  }
+  const double copy = MedianOf(copies);
+  const double apply = MedianOf(applies);
+  std::printf("%-36s %9.1f ms   %-24s %9.1f ms   ratio %5.2fx   (target <= 2x; medians of %d alternating runs)\n",
+              "apply update (plan, write, rename)", apply * 1e3, "cp of the library + sync", copy * 1e3, apply / copy,
+              runs);
 
   // 2. Peak memory on the large library and on one of the same entries with smaller covers.
   fs::copy_file(pristine, library, fs::copy_options::overwrite_existing);

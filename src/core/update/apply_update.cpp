@@ -77,7 +77,7 @@ ApplyResult Apply(TPAKFile& library, TPAKFile& updateArchive, const fs::path& up
     std::optional<TPAKFile::ExclusiveChange> exclusive;
     if (userCopy.empty()) exclusive.emplace(library.LockForChange());
     LibraryLayout layout = ReadLibraryLayout(library);
-    LibraryPlan plan(std::move(layout.Entries));
+    LibraryPlan plan(std::move(layout.Entries), static_cast<std::size_t>(updateArchive.EntryCount()));
     const bool completed = WalkUpdate(updateArchive, plan, callbacks.Steps) == WalkEnd::Completed;
     FinishPlan(plan, result.Check.Date, completed);
     result.Status = completed ? ApplyStatus::Completed : ApplyStatus::Cancelled;

@@ -9,9 +9,11 @@
 
 namespace zelvo::update {
 
-LibraryPlan::LibraryPlan(std::vector<PlannedEntry> libraryEntries)
+LibraryPlan::LibraryPlan(std::vector<PlannedEntry> libraryEntries, std::size_t expectedAdditions)
     : entries_(std::move(libraryEntries)), libraryEntryCount_(entries_.size()), present_(entries_.size(), true) {
-  byName_.reserve(entries_.size());
+  entries_.reserve(entries_.size() + expectedAdditions);
+  present_.reserve(entries_.size() + expectedAdditions);
+  byName_.reserve(entries_.size() + expectedAdditions);
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     byName_[FoldCaseCp1251(entries_[i].Name)].push_back(i);
     CountFolders(entries_[i].Name);

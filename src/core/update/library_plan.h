@@ -42,7 +42,9 @@ struct PlannedEntry {
 
 class LibraryPlan {
  public:
-  explicit LibraryPlan(std::vector<PlannedEntry> libraryEntries);
+  // `expectedAdditions`: room made at once for entries an update may add (its entry count),
+  // so that adding never moves the whole plan.
+  explicit LibraryPlan(std::vector<PlannedEntry> libraryEntries, std::size_t expectedAdditions = 0);
 
   bool Has(std::string_view name) const;
   // The data of the first entry of that name; nullptr when there is none.

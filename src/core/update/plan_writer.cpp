@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "core/library/archive/archive_format.h"
 #include "core/library/archive/pending_file.h"
@@ -22,6 +23,9 @@ using archive_io::PosixFile;
 namespace {
 
 constexpr std::size_t kPieceSize = std::size_t{4} << 20;
+// Runs of library bytes shorter than this go through the buffer: a system call each would
+// cost more than the copy.
+constexpr std::int64_t kKernelCopyMin = std::int64_t{16} << 10;
 
 std::string NoSpaceText(std::int64_t needed, std::int64_t available) {
   const DistinctSizes sizes = TellApart(needed, available);
@@ -56,19 +60,69 @@ class PieceWriter {
   }
 
   void Append(std::string_view bytes) {
+    FinishRun();
     while (!bytes.empty()) {
       const std::size_t room = kPieceSize - buffer_.size();
       buffer_.append(bytes.substr(0, room));
       bytes.remove_prefix(std::min(room, bytes.size()));
-      if (buffer_.size() == kPieceSize) Flush();
+      if (buffer_.size() == kPieceSize) WriteBuffer();
     }
   }
 
   // Copies `length` bytes at `offset` of `source` through the buffer; the bytes copied are
   // fed to `hash` too, when given.
   void Copy(const PosixFile& source, std::int64_t offset, std::int64_t length, Sha256* hash = nullptr) {
+    FinishRun();
+    CopyThroughBuffer(source, offset, length, hash);
+  }
+
+  // Copies bytes of `source` that need no check. Neighbouring pieces are gathered into one
+  // run, and a long run is copied by the kernel where it can.
+  void CopyUnchecked(const PosixFile& source, std::int64_t offset, std::int64_t length) {
+    if (run_.source == &source && run_.offset + run_.length == offset) {
+      run_.length += length;
+      return;
+    }
+    FinishRun();
+    run_ = {&source, offset, length};
+  }
+
+  void Flush() {
+    FinishRun();
+    WriteBuffer();
+  }
+
+ private:
+  struct Run {
+    const PosixFile* source = nullptr;
+    std::int64_t offset = 0;
+    std::int64_t length = 0;
+  };
+
+  void FinishRun() {
+    if (run_.source == nullptr) return;
+    const Run run = std::exchange(run_, Run{});
+    if (run.length < kKernelCopyMin || kernelRefused_) {
+      CopyThroughBuffer(*run.source, run.offset, run.length, nullptr);
+      return;
+    }
+    WriteBuffer();
+    for (std::int64_t done = 0; done < run.length;) {
+      const std::int64_t piece = std::min<std::int64_t>(run.length - done, kPieceSize);
+      if (!out_.CopyFrom(*run.source, run.offset + done, written_, piece)) {
+        kernelRefused_ = true;
+        CopyThroughBuffer(*run.source, run.offset + done, run.length - done, nullptr);
+        return;
+      }
+      done += piece;
+      written_ += piece;
+      if (onProgress_) onProgress_(written_, total_);
+    }
+  }
+
+  void CopyThroughBuffer(const PosixFile& source, std::int64_t offset, std::int64_t length, Sha256* hash) {
     while (length > 0) {
-      if (buffer_.size() == kPieceSize) Flush();
+      if (buffer_.size() == kPieceSize) WriteBuffer();
       const auto count = static_cast<std::size_t>(std::min<std::int64_t>(length, kPieceSize - buffer_.size()));
       const std::size_t at = buffer_.size();
       buffer_.resize(at + count);
@@ -79,19 +133,20 @@ class PieceWriter {
     }
   }
 
-  void Flush() {
+  void WriteBuffer() {
     out_.WriteAt(written_, buffer_);
     written_ += static_cast<std::int64_t>(buffer_.size());
     buffer_.clear();
     if (onProgress_) onProgress_(written_, total_);
   }
 
- private:
   PosixFile& out_;
   std::int64_t total_;
   const std::function<void(std::int64_t, std::int64_t)>& onProgress_;
   std::string buffer_;
   std::int64_t written_ = 0;
+  Run run_;
+  bool kernelRefused_ = false;  // once refused, the rest goes through the buffer at once
 };
 
 std::int64_t ResultSize(const std::vector<const PlannedEntry*>& entries) {
@@ -194,7 +249,7 @@ void WriteResult(PosixFile& out, const std::string& libraryHeader, const std::ve
   for (const PlannedEntry* entry : entries) {
     const DataRef& data = entry->Data;
     switch (data.Source) {
-      case DataSource::Library: writer.Copy(library, data.Offset, data.Length); break;
+      case DataSource::Library: writer.CopyUnchecked(library, data.Offset, data.Length); break;
       case DataSource::Update: CopySealed(writer, sources, data); break;
       case DataSource::Memory: writer.Append(sources.Memory->at(static_cast<std::size_t>(data.Offset))); break;
     }

@@ -42,7 +42,7 @@ void TryPlan(const TPAKFile& update, const TPAKFile& library, const std::string&
     const EntryRecord record = library.Record(i);
     entries.push_back({record.Name, {}, {DataSource::Library, record.Offset, record.Length}});
   }
-  LibraryPlan plan(std::move(entries));
+  LibraryPlan plan(std::move(entries), static_cast<std::size_t>(update.EntryCount()));
   PlannedLibraryCheck usable(library, update);
   WalkCallbacks callbacks;
   callbacks.CancelRequested = [&] {

@@ -7,6 +7,7 @@
 #include "core/library/archive/archive_mapping.h"
 #include "core/library/catalogue/library_layout.h"
 #include "core/library/catalogue/text_entries.h"
+#include "core/search/scrambled_marks.h"
 #include "core/search/scrambled_scan.h"
 #include "core/search/search_cache.h"
 #include "core/search/search_run.h"
@@ -152,6 +153,117 @@ TEST(ScrambledTextScannerTest, AgreesWithDecodingTheLines) {
     }
   }
   EXPECT_GT(slowPathTexts, 0);
+}
+
+// Texts of a few hundred bytes made of words and separators, phrases taken from them across
+// line ends with their case and Ё changed, or made up: the scan agrees with decoding the
+// lines, whichever letter it looks for first and wherever the vector steps meet the key.
+TEST(ScrambledTextScannerTest, AgreesWithDecodingOnLongerTextsAndPhrasesAcrossLines) {
+  std::mt19937 random(31);
+  const auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+  const std::vector<std::string> words = {W("Ёлка"), W("ёж"),   W("ещё"),   W("Любовь"), W("ветер"), W("ТРАМВАЙ"),
+                                          W("щука"), W("объём"), W("ЭХО"),  W("е"),      W("Е"),     "Zelvo",
+                                          "abc",     W("ъ"),    W("Юг"),    W("её")};
+  const std::vector<std::string> separators = {" ", ", ", "\r\n", W(" — "), "-", "...", "1", W("«"), W("» "), "\r\n\r\n"};
+  const std::vector<std::string> keys = {kKey, "", "a", "\x0d\x0a", "keyofmanyletters",
+                                         "a key longer than one vector step of the scan"};
+  const auto recase = [&](std::string phrase) {
+    for (char& c : phrase) {
+      const auto byte = static_cast<unsigned char>(c);
+      const unsigned change = random() % 4;
+      if (change == 0 && ((byte >= 0xC0) || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'))) {
+        c = static_cast<char>(byte ^ 0x20);
+      } else if (change == 1 && (byte == 0xE5 || byte == 0xC5)) {
+        c = static_cast<char>(random() % 2 ? 0xB8 : 0xA8);  // е and Е as ё and Ё
+      }
+    }
+    return phrase;
+  };
+  int found = 0;
+  int absent = 0;
+  for (const std::string& key : keys) {
+    for (const bool caseSensitive : {false, true}) {
+      const ScrambledTextScanner scanner(key, caseSensitive);
+      std::string scratch;
+      for (int round = 0; round < 150; ++round) {
+        std::vector<std::string> textWords;
+        std::string text;
+        const std::size_t count = 1 + random() % 80;
+        for (std::size_t i = 0; i < count; ++i) {
+          textWords.push_back(pick(words));
+          text += textWords.back() + pick(separators);
+        }
+        std::string stored = ScrambleText(text + "\r\n", key, false);
+        if (round % 10 == 0) stored.insert(random() % stored.size(), 1, pick({"\r", "\n", std::string(1, '\0')})[0]);
+        const Lines lines = DropByProductLine(DecodeScrambledBytes(stored, key));
+
+        std::vector<std::string> phrases = {pick(words), pick(words) + " " + pick(words), W("её"), W("ЕЕЁ"),
+                                            recase(W("ъюz"))};
+        const std::size_t from = random() % textWords.size();
+        std::string run;
+        for (std::size_t i = from; i < textWords.size() && i < from + 1 + random() % 4; ++i) {
+          run += textWords[i] + pick(separators);
+        }
+        phrases.push_back(recase(run));
+        std::string changed = recase(run);
+        changed[random() % changed.size()] = pick(words)[0];
+        phrases.push_back(changed);
+        for (const std::string& phrase : phrases) {
+          const std::string form = LettersForm(phrase, caseSensitive);
+          const bool expected = LinesContainForm(lines, form, caseSensitive);
+          EXPECT_EQ(scanner.Contains(stored, form, scratch), expected)
+              << "key of " << key.size() << " bytes, round " << round << ", phrase " << Cp1251ToUtf8(phrase);
+          ++(expected ? found : absent);
+        }
+      }
+    }
+  }
+  EXPECT_GT(found, 1000);
+  EXPECT_GT(absent, 1000);
+}
+
+// Each loop of the scan (bytes, SSE2, AVX2 where the processor has them) marks exactly the
+// bytes that need a look, with their key rows, whatever the key's length and however the
+// text's length falls against the vector width.
+TEST(MarkLoopsTest, EveryLoopMarksWhatNeedsALook) {
+  std::mt19937 random(64);
+  for (const std::size_t keyLength : {1, 2, 5, 31, 32, 33, 63, 64, 65, 100}) {
+    std::vector<unsigned char> stream(keyLength + kMarkStreamSlack);
+    std::vector<std::uint32_t> wrap(stream.size());
+    std::vector<unsigned char> key(keyLength);
+    for (unsigned char& byte : key) byte = static_cast<unsigned char>(random());
+    for (std::size_t i = 0; i < stream.size(); ++i) {
+      stream[i] = key[i % keyLength];
+      wrap[i] = static_cast<std::uint32_t>(i % keyLength);
+    }
+    for (int round = 0; round < 40; ++round) {
+      std::string stored(random() % 300, '\0');
+      for (char& c : stored) c = static_cast<char>(random() % 50 == 0 ? "\r\n\0"[random() % 3] : 0x20 + random() % 0xE0);
+      const MarkQuery query{stream.data(), keyLength, wrap.data(), static_cast<unsigned char>(round % 2 ? 0x20 : 0),
+                            static_cast<unsigned char>(0xC0 + random() % 0x40)};
+      const auto* bytes = reinterpret_cast<const unsigned char*>(stored.data());
+      std::vector<std::pair<std::size_t, std::size_t>> expected;  // position, row
+      for (std::size_t at = 0; at < stored.size(); ++at) {
+        const std::size_t row = (at + 1) % keyLength;
+        const auto decoded = static_cast<unsigned char>(bytes[at] - key[row]);
+        if (bytes[at] == 0 || bytes[at] == '\n' || bytes[at] == '\r' || decoded == 0 ||
+            (decoded | query.foldMask) == query.target) {
+          expected.emplace_back(at, row);
+        }
+      }
+      for (const MarkLoop loop : AvailableMarkLoops()) {
+        std::vector<std::pair<std::size_t, std::size_t>> marked;
+        for (MarkedRun run{0, 0, 0, 0, 1 % keyLength};;) {
+          run = NextMarkedRunBy(loop, bytes, run.end, stored.size(), query, run.rowOfEnd);
+          if (run.marks == 0) break;
+          for (std::size_t i = 0; i < 64; ++i) {
+            if ((run.marks >> i) & 1) marked.emplace_back(run.begin + i, wrap[run.rowOfBegin + i]);
+          }
+        }
+        EXPECT_EQ(marked, expected) << "loop " << static_cast<int>(loop) << ", key of " << keyLength << " bytes";
+      }
+    }
+  }
 }
 
 TEST_F(SearchTest, WalksTheFolderListingsInArchiveOrder) {

@@ -147,6 +147,10 @@ TEST_F(ApplyUpdateTest, FailureOrCrashAtEveryChangeLeavesOldOrNewLibrary) {
   const int changes = archive_io::ChangesCounted();
   const std::string after = test::ReadFile(Library());
   ASSERT_GE(changes, 8);
+  // The large entry is copied by the kernel where it can, the small ones through memory:
+  // both land where the directory says.
+  EXPECT_EQ(Entry("Images/Big/large.jpg"), large.back().data);
+  EXPECT_EQ(Entry("Text/Abba/Gold/SOS.zelvo"), "new SOS");
   int cases = 0;
   for (const archive_io::FaultKind kind : {archive_io::FaultKind::Fail, archive_io::FaultKind::Crash}) {
     for (int change = 1; change <= changes; ++change) {

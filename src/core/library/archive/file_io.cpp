@@ -156,6 +156,30 @@ void PosixFile::WriteAt(std::int64_t offset, std::string_view bytes) {
   WriteFully(fd_, offset, bytes, path_);
 }
 
+bool PosixFile::CopyFrom(const PosixFile& source, std::int64_t from, std::int64_t to, std::int64_t count) {
+  if (count == 0) return true;
+  switch (CountChange()) {
+    case ChangeVerdict::Go: break;
+    case ChangeVerdict::TearHalfway:
+      WriteFully(fd_, to, source.ReadAt(from, static_cast<std::size_t>(count / 2)), path_);
+      [[fallthrough]];
+    case ChangeVerdict::Refuse: Fail("Cannot write", path_, kInjectedError);
+  }
+  auto in = static_cast<off_t>(from);
+  auto out = static_cast<off_t>(to);
+  for (auto left = static_cast<std::size_t>(count); left > 0;) {
+    const ssize_t copied = ::copy_file_range(source.fd_, &in, fd_, &out, left, 0);
+    if (copied < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) return false;
+      Fail("Cannot write", path_, errno);
+    }
+    if (copied == 0) return false;
+    left -= static_cast<std::size_t>(copied);
+  }
+  return true;
+}
+
 void PosixFile::Sync() {
   if (CountChange() != ChangeVerdict::Go) Fail("Cannot write", path_, kInjectedError);
   if (::fsync(fd_) != 0) Fail("Cannot write", path_, errno);

@@ -71,6 +71,12 @@ class PosixFile {
   std::string ReadAt(std::int64_t offset, std::size_t count) const;
   void ReadInto(std::int64_t offset, char* buffer, std::size_t count) const;
   void WriteAt(std::int64_t offset, std::string_view bytes);
+  // Copies `count` bytes at `from` of `source` to `to` of this file inside the kernel, the
+  // bytes never passing through the program. False when the kernel will not copy between
+  // these two files (another file system, a kind of file it cannot copy) or the source is
+  // shorter: the caller then copies through memory, which writes the same bytes again and
+  // says why it fails. Write failures are errors as for WriteAt.
+  bool CopyFrom(const PosixFile& source, std::int64_t from, std::int64_t to, std::int64_t count);
   void Sync();
   void Truncate(std::int64_t size);
 
