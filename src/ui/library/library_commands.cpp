@@ -1,0 +1,95 @@
+#include "ui/library/library_commands.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+#include <filesystem>
+#include <system_error>
+
+#include "core/library/catalogue/library_open.h"
+#include "platform/settings/library_list.h"
+#include "ui/library/library_switch.h"
+
+namespace zelvo::ui {
+namespace {
+
+const QString kLibraryFilter = "Библиотеки текстов (*.dat);;Все файлы (*)";
+
+std::filesystem::path AbsolutePath(const std::filesystem::path& file) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(file, error);
+  return error ? file : absolute.lexically_normal();
+}
+
+QString ShownAsIs(QString text) { return text.replace("&", "&&"); }
+
+// "&1 Мои песни.dat — /home/user/Документы": the name first, where it lies after it.
+QString RecentCaption(int number, const std::filesystem::path& file) {
+  const QString name = QString::fromStdString(file.filename().string());
+  const QString folder = QDir::toNativeSeparators(QString::fromStdString(file.parent_path().string()));
+  return QString("&%1 %2 — %3").arg(number).arg(ShownAsIs(name), ShownAsIs(folder));
+}
+
+}  // namespace
+
+LibraryCommands::LibraryCommands(LibraryCommandsSetup setup, QMenu* fileMenu)
+    : QObject(fileMenu), setup_(std::move(setup)) {
+  setObjectName("LibraryCommands");
+  QAction* first = fileMenu->actions().isEmpty() ? nullptr : fileMenu->actions().front();
+  OpenLibrary_Menu = new QAction("Открыть &библиотеку...", fileMenu);
+  OpenLibrary_Menu->setShortcut(QKeySequence("Ctrl+O"));
+  RecentLibraries_Menu = new QMenu("Не&давние библиотеки", fileMenu);
+  RecentLibraries_Menu->setObjectName("RecentLibraries_Menu");
+  CreateLibrary_Menu = new QAction("Со&здать библиотеку...", fileMenu);
+  fileMenu->insertAction(first, OpenLibrary_Menu);
+  fileMenu->insertMenu(first, RecentLibraries_Menu);
+  fileMenu->insertAction(first, CreateLibrary_Menu);
+  fileMenu->insertSeparator(first);
+  connect(OpenLibrary_Menu, &QAction::triggered, this, [this] { OpenLibrary_MenuClick(); });
+  connect(RecentLibraries_Menu, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
+  if (setup_.State->LibraryOpen) RememberRecentLibrary(*setup_.Settings, AbsolutePath(LibraryFileOf(*setup_.State)));
+  FillRecentMenu();
+}
+
+void LibraryCommands::FillRecentMenu() {
+  RecentLibraries_Menu->clear();
+  int number = 0;
+  for (const std::filesystem::path& file : ReadRecentLibraries(*setup_.Settings)) {
+    QAction* item = RecentLibraries_Menu->addAction(RecentCaption(++number, file));
+    const QString path = QString::fromStdString(file.string());
+    connect(item, &QAction::triggered, this, [this, path] { OpenLibraryFile(path); });
+  }
+  RecentLibraries_Menu->setEnabled(number > 0);
+}
+
+QString LibraryCommands::ChooseFile(const QString& title, bool forSaving) {
+  const std::filesystem::path current = LibraryFileOf(*setup_.State);
+  QFileDialog dialog(setup_.Owner, title, QString::fromStdString(current.parent_path().string()), kLibraryFilter);
+  dialog.setObjectName("LibraryFileDialog");
+  dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  if (forSaving) dialog.setDefaultSuffix("dat");
+  setup_.RunModal(dialog);
+  if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
+}
+
+void LibraryCommands::OpenLibrary_MenuClick() {
+  const QString file = ChooseFile("Открыть библиотеку", false);
+  if (!file.isEmpty()) OpenLibraryFile(file);
+}
+
+bool LibraryCommands::OpenLibraryFile(const QString& file) {
+  const std::filesystem::path path = AbsolutePath(file.toStdString());
+  if (const std::optional<QString> failure = SwitchLibrary(*setup_.State, path)) {
+    setup_.Messages->ShowMessageDialog("Ошибка!", failure->toStdString(), MessageKind::Error);
+    if (setup_.State->LibraryOpen) return false;
+  } else {
+    RememberRecentLibrary(*setup_.Settings, path);
+  }
+  setup_.LibraryChanged();
+  return setup_.State->LibraryOpen;
+}
+
+}  // namespace zelvo::ui
