@@ -40,14 +40,8 @@ std::string Unchanged(std::string text) {
 // leaves the object on the shared library again, read only.
 void Reopen(TPAKFile& library, const fs::path& path, const fs::path& shared, archive_io::PosixFile& newFile,
             ApplyResult& result) {
-  if (newFile.IsOpen()) newFile.TryLockShared();
-  library.CloseAll();
   try {
-    if (!library.OpenArchive(path, OpenMode::ReadWrite)) throw ArchiveError(ArchiveError::Kind::Damaged, "the new library is not recognised");
-    if (newFile.IsOpen() && !library.ActiveFile().Identity().SameFile(newFile.Identity())) {
-      library.CloseAll();
-      throw ArchiveError(ArchiveError::Kind::InUse, "its name stands for another file now");
-    }
+    OpenReplacedLibrary(library, path, newFile);
   } catch (const ArchiveError& error) {
     result.Status = ApplyStatus::Failed;
     result.Error = std::string("The library was updated but cannot be opened again: ") + error.what();
@@ -62,7 +56,6 @@ void Reopen(TPAKFile& library, const fs::path& path, const fs::path& shared, arc
       }
     }
   }
-  newFile.Close();
 }
 
 // `userCopy` empty: the library is replaced; else the result goes to that copy.

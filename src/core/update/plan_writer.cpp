@@ -286,4 +286,19 @@ PosixFile WriteAndReplace(const std::string& header, const std::vector<const Pla
   return replaced;
 }
 
+void OpenReplacedLibrary(TPAKFile& library, const fs::path& path, PosixFile& newFile) {
+  struct CloseAtEnd {
+    PosixFile& file;
+    ~CloseAtEnd() { file.Close(); }
+  } closeAtEnd{newFile};
+  if (newFile.IsOpen()) newFile.TryLockShared();
+  library.CloseAll();
+  if (!library.OpenArchive(path, OpenMode::ReadWrite))
+    throw ArchiveError(ArchiveError::Kind::Damaged, "the new library is not recognised");
+  if (newFile.IsOpen() && !library.ActiveFile().Identity().SameFile(newFile.Identity())) {
+    library.CloseAll();
+    throw ArchiveError(ArchiveError::Kind::InUse, "its name stands for another file now");
+  }
+}
+
 }  // namespace zelvo::update

@@ -82,4 +82,11 @@ archive_io::PosixFile WriteAndReplace(const std::string& header, const std::vect
                                       const std::function<void(std::int64_t, std::int64_t)>& onProgress,
                                       const std::filesystem::path& userCopy = {});
 
+// Opens `library` again, by `path`, on the new file that WriteAndReplace put there, and makes
+// sure the name still stands for that file. The new file's exclusive lock is given up only
+// now, for the shared one the library object takes; `newFile` is closed at the end. Throws
+// ArchiveError when the library cannot be opened or its name stands for another file now
+// (the object is then closed).
+void OpenReplacedLibrary(TPAKFile& library, const std::filesystem::path& path, archive_io::PosixFile& newFile);
+
 }  // namespace zelvo::update
