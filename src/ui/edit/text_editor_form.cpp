@@ -123,7 +123,11 @@ TTextEditorForm::TTextEditorForm(const QString& title, const songs::Song& song, 
   for (QLineEdit* field : {ArtistEd, AlbumEd, TitleEd}) connect(field, &QLineEdit::textChanged, this, [this] { ShowUnstorable(); });
   for (QPlainTextEdit* field : {InfoEd, TextEd}) connect(field, &QPlainTextEdit::textChanged, this, [this] { ShowUnstorable(); });
   ShowUnstorable();
-  (song.Title.empty() ? TitleEd : TextEd)->setFocus();
+  if (song.Title.empty()) {
+    TitleEd->setFocus();
+  } else {
+    TextEd->setFocus();
+  }
 }
 
 void TTextEditorForm::MarkRefrain() {

@@ -4,11 +4,15 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
+#include <QTimer>
 #include <filesystem>
 #include <system_error>
 
 #include "core/library/catalogue/library_open.h"
+#include "core/library/edit/edit_failure_texts.h"
+#include "core/library/edit/library_edit.h"
 #include "platform/settings/library_list.h"
+#include "platform/system/platform_error.h"
 #include "ui/library/library_switch.h"
 
 namespace zelvo::ui {
@@ -47,9 +51,14 @@ LibraryCommands::LibraryCommands(LibraryCommandsSetup setup, QMenu* fileMenu)
   fileMenu->insertAction(first, CreateLibrary_Menu);
   fileMenu->insertSeparator(first);
   connect(OpenLibrary_Menu, &QAction::triggered, this, [this] { OpenLibrary_MenuClick(); });
+  connect(CreateLibrary_Menu, &QAction::triggered, this, [this] { CreateLibrary_MenuClick(); });
   connect(RecentLibraries_Menu, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
-  if (setup_.State->LibraryOpen) RememberRecentLibrary(*setup_.Settings, AbsolutePath(LibraryFileOf(*setup_.State)));
-  FillRecentMenu();
+  // The window opens its library after its menus are made: the library it opened is the one
+  // to reopen next time, once the start is done.
+  QTimer::singleShot(0, this, [this] {
+    if (setup_.State->LibraryOpen) RememberRecentLibrary(*setup_.Settings, AbsolutePath(LibraryFileOf(*setup_.State)));
+    FillRecentMenu();
+  });
 }
 
 void LibraryCommands::FillRecentMenu() {
@@ -78,6 +87,22 @@ QString LibraryCommands::ChooseFile(const QString& title, bool forSaving) {
 void LibraryCommands::OpenLibrary_MenuClick() {
   const QString file = ChooseFile("Открыть библиотеку", false);
   if (!file.isEmpty()) OpenLibraryFile(file);
+}
+
+void LibraryCommands::CreateLibrary_MenuClick() {
+  const QString file = ChooseFile("Создать библиотеку", true);
+  if (!file.isEmpty()) CreateLibraryFile(file);
+}
+
+bool LibraryCommands::CreateLibraryFile(const QString& file) {
+  const edit::EditResult made = edit::CreateLibrary(AbsolutePath(file.toStdString()));
+  if (!made.Succeeded()) {
+    std::string message = "Не удалось создать библиотеку " + QuotedForUser(file.toStdString()) + ".\r\n";
+    message += edit::FailureText(made.Failure);
+    setup_.Messages->ShowMessageDialog("Ошибка!", message, MessageKind::Error);
+    return false;
+  }
+  return OpenLibraryFile(file);
 }
 
 bool LibraryCommands::OpenLibraryFile(const QString& file) {

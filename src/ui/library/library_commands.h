@@ -38,6 +38,9 @@ class LibraryCommands : public QObject {
   QAction* CreateLibrary_Menu = nullptr;
 
   void OpenLibrary_MenuClick();
+  void CreateLibrary_MenuClick();
+  // Makes an empty library (its welcome page, version and score) and opens it.
+  bool CreateLibraryFile(const QString& file);
   // Opens `file` in place of the library in use; false (with its message shown) when it
   // cannot be opened, and the library in use stays.
   bool OpenLibraryFile(const QString& file);
