@@ -30,6 +30,8 @@ TAlbumDetailsForm::TAlbumDetailsForm(const edit::AlbumDetails& details, QWidget*
   UnstorableLabel->setObjectName("UnstorableLabel");
   UnstorableLabel->setWordWrap(true);
   UnstorableLabel->setTextFormat(Qt::PlainText);
+  SetAccessibleText(YearEd, "Год выпуска");
+  SetAccessibleText(DescriptionEd, "Описание", "Строки описания альбома");
   SetAccessibleText(UnstorableLabel, QString(), "Знаки, которые библиотека не может сохранить");
   auto* buttons = new QDialogButtonBox(this);
   SaveBt = buttons->addButton("Со&хранить", QDialogButtonBox::AcceptRole);

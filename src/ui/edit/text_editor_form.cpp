@@ -93,6 +93,9 @@ TTextEditorForm::TTextEditorForm(const QString& title, const songs::Song& song, 
   CancelBt = buttons->addButton("Отмена", QDialogButtonBox::RejectRole);
   CancelBt->setObjectName("CancelBt");
 
+  SetAccessibleText(ArtistEd, "Исполнитель");
+  SetAccessibleText(AlbumEd, "Альбом");
+  SetAccessibleText(TitleEd, "Название");
   SetAccessibleText(TextEd, "Текст", "Строки текста; пустая строка разделяет куплеты, припев стоит между [pr] и [/pr]");
   SetAccessibleText(InfoEd, "Сведения", "Строки под названием: авторы музыки и слов и т. п.");
   SetAccessibleText(RefrainBt, "Припев", "Отметить выделенные строки как припев");
@@ -115,6 +118,9 @@ TTextEditorForm::TTextEditorForm(const QString& title, const songs::Song& song, 
   layout->addWidget(buttons);
   resize(520, 560);
 
+  // The button stands over the text, at the end of its caption's row.
+  setTabOrder(InfoEd, RefrainBt);
+  setTabOrder(RefrainBt, TextEd);
   auto* refrainKey = new QShortcut(QKeySequence("Ctrl+R"), this);
   connect(refrainKey, &QShortcut::activated, this, [this] { MarkRefrain(); });
   connect(RefrainBt, &QPushButton::clicked, this, [this] { MarkRefrain(); });

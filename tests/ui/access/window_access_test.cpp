@@ -30,6 +30,7 @@
 #include "ui/access/keyboard_layouts.h"
 #include "ui/access/layout_free_access_keys.h"
 #include "ui/app/full_screen_view.h"
+#include "ui/edit/edit_commands.h"
 #include "ui/pages/view/find_bar.h"
 #include "ui/settings/settings_form.h"
 #include "ui/update/update_form.h"
@@ -74,11 +75,12 @@ QStringList AccessKeyProblems(const QStringList& captions, bool everyOneHasAKey)
       if (everyOneHasAKey) problems << caption + ": нет клавиши";
       continue;
     }
-    if (letter.script() != QChar::Script_Cyrillic || ui::KeyOf(letter).isNull()) {
+    // A digit (the numbered recent libraries) is the same key in every layout.
+    if (!letter.isDigit() && (letter.script() != QChar::Script_Cyrillic || ui::KeyOf(letter).isNull())) {
       problems << caption + ": клавиша не русская буква";
       continue;
     }
-    const QChar key = ui::KeyOf(letter);
+    const QChar key = letter.isDigit() ? letter : ui::KeyOf(letter);
     if (byKey.contains(key)) problems << caption + ": та же клавиша, что у " + byKey[key];
     byKey.insert(key, caption);
   }
@@ -265,9 +267,10 @@ void WindowAccessTest::MenusHaveAccessKeysAndKeepTheirCaptions() {
     shown << QString(title->text()).remove('&') + ": " + MenuCaptions(title->menu()->actions()).join(", ").remove('&');
   // The captions themselves stay as they were; only the underlined letters are new.
   QCOMPARE(shown.mid(0, 2), QStringList({
-      "Файл: Сохранить текст..., Печать..., Сохранить как PDF..., Песенник (PDF), Обновить программу, Настройки, "
-      "Статистика, Выход",
-      "Поиск: Поиск текстов, Поиск фразы"}));
+      "Файл: Открыть библиотеку..., Недавние библиотеки, Создать библиотеку..., Сохранить текст..., Печать..., "
+      "Сохранить как PDF..., Песенник (PDF), Обновить программу, Настройки, Статистика, Выход",
+      "Правка: Новый текст..., Изменить текст..., Удалить текст, Сведения об альбоме..."}));
+  QVERIFY(shown.contains("Поиск: Поиск текстов, Поиск фразы"));
   QVERIFY(shown.contains("Справка: Клавиши, Проверить наличие новой версии..., Новости на сайте, Веб-сайт программы, "
                          "Лицензионное соглашение, О программе..."));
 }
@@ -297,6 +300,10 @@ void WindowAccessTest::WindowsOfTheMainWindowAreNamedReachableAndCloseWithEsc() 
        {"Веб-сайт программы", "Написать письмо", "Профиль в мессенджере"}},
       {"Лицензионное соглашение", [](TMainForm& form) { form.License_MenuClick(); },
        {"Текст лицензионного соглашения"}},
+      {"Изменение текста", [](TMainForm& form) { form.findChild<ui::EditCommands*>()->ChangeText_MenuClick(); },
+       {"Исполнитель", "Альбом", "Название", "Сведения", "Припев", "Текст", "Сохранить", "Отмена"}},
+      {"Сведения об альбоме", [](TMainForm& form) { form.findChild<ui::EditCommands*>()->AlbumDetails_MenuClick(); },
+       {"Год выпуска", "Описание", "Сохранить", "Отмена"}},
   };
   for (const OpenedWindow& window : windows) {
     KeyboardVisit visit;
