@@ -20,6 +20,7 @@ void TMainForm::CreateLibraryMenus(QMenu* fileMenu) {
   library.Owner = this;
   library.RunModal = [this](QDialog& dialog) { RunModal(dialog); };
   library.LibraryChanged = [this] { RunReadingLibrary([this] { ReloadAfterUpdate({}, {}); }); };
+  library.AlbumInView = [this] { return std::pair(ArtistBytes(), AlbumBytes()); };
   new ui::LibraryCommands(std::move(library), fileMenu);
 
   ui::EditCommandsSetup edits;

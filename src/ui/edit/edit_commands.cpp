@@ -6,22 +6,15 @@
 #include <QPushButton>
 
 #include "core/library/archive/pak_file.h"
-#include "core/library/catalogue/library_open.h"
 #include "core/library/edit/edit_failure_texts.h"
-#include "core/songs/problem_texts.h"
-#include "core/update/update_file.h"
-#include "platform/settings/library_list.h"
 #include "ui/edit/album_details_form.h"
 #include "ui/edit/off_thread.h"
 #include "ui/edit/text_editor_form.h"
+#include "ui/edit/update_notice.h"
 #include "ui/text/qt_cp1251.h"
 
 namespace zelvo::ui {
 namespace {
-
-constexpr char kUpdatesWarning[] =
-    "В эту библиотеку устанавливались обновления. Следующее обновление может заменить "
-    "тексты, которые вы измените, своими.";
 
 std::string FailureMessage(const edit::EditResult& result) {
   std::string message(edit::FailureText(result.Failure));
@@ -62,19 +55,8 @@ void EditCommands::UpdateMenu() {
   AlbumDetails_Menu->setEnabled(open && !place.Album.empty());
 }
 
-void EditCommands::WarnAboutUpdatesOnce() {
-  const std::filesystem::path library = LibraryFileOf(*setup_.State);
-  if (CountArchiveDir(setup_.State->PakFile, update::kRecordsPrefix.substr(0, update::kRecordsPrefix.size() - 1),
-                      "file") == 0 ||
-      EditWarningShown(*setup_.Settings, library)) {
-    return;
-  }
-  setup_.Messages->ShowMessageDialog("Внимание", kUpdatesWarning, MessageKind::Information);
-  RememberEditWarningShown(*setup_.Settings, library);
-}
-
 edit::EditResult EditCommands::Commit(const std::function<edit::EditResult(TPAKFile&, const std::string&)>& change) {
-  WarnAboutUpdatesOnce();
+  TellAboutUpdatesOnce(*setup_.State, *setup_.Settings, *setup_.Messages);
   edit::EditResult result;
   AppState& state = *setup_.State;
   RunWhileWindowWaits(setup_.Owner, [&] { result = change(state.PakFile, state.TextKey); });

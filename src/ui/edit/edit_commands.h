@@ -51,9 +51,6 @@ class EditCommands : public QObject {
 
  private:
   void UpdateMenu();
-  // Before the first change of a library that has had updates: that one may replace the
-  // changed texts. Once per library.
-  void WarnAboutUpdatesOnce();
   // Runs the change while the window waits; tells a failure. The result's Saved places.
   edit::EditResult Commit(const std::function<edit::EditResult(TPAKFile&, const std::string&)>& change);
   void EditSong(const QString& title, const songs::Song& song, const std::optional<edit::TrackPlace>& replacing);

@@ -23,3 +23,16 @@ void RunWhileWindowWaits(QWidget* window, const std::function<void()>& work) {
 }
 
 }  // namespace zelvo::ui
+
+namespace zelvo::ui {
+
+void RunWhileWindowServes(const std::function<void()>& work) {
+  std::unique_ptr<QThread> thread(QThread::create(work));
+  QEventLoop loop;
+  QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+  thread->start();
+  if (!thread->isFinished()) loop.exec();
+  thread->wait();
+}
+
+}  // namespace zelvo::ui

@@ -11,3 +11,11 @@ namespace zelvo::ui {
 void RunWhileWindowWaits(QWidget* window, const std::function<void()>& work);
 
 }  // namespace zelvo::ui
+
+namespace zelvo::ui {
+
+// Runs `work` on a thread of its own and serves the window's events until it ends: the
+// window stays usable (its "Отмена" sets the flag the work checks).
+void RunWhileWindowServes(const std::function<void()>& work);
+
+}  // namespace zelvo::ui

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <filesystem>
+#include <tuple>
 #include <system_error>
 
 #include "core/library/catalogue/library_open.h"
@@ -13,6 +14,8 @@
 #include "core/library/edit/library_edit.h"
 #include "platform/settings/library_list.h"
 #include "platform/system/platform_error.h"
+#include "ui/library/export_form.h"
+#include "ui/library/import_form.h"
 #include "ui/library/library_switch.h"
 
 namespace zelvo::ui {
@@ -50,6 +53,17 @@ LibraryCommands::LibraryCommands(LibraryCommandsSetup setup, QMenu* fileMenu)
   fileMenu->insertMenu(first, RecentLibraries_Menu);
   fileMenu->insertAction(first, CreateLibrary_Menu);
   fileMenu->insertSeparator(first);
+  ImportTexts_Menu = new QAction("&Импорт текстов...", fileMenu);
+  ExportTexts_Menu = new QAction("&Экспорт текстов...", fileMenu);
+  fileMenu->insertAction(first, ImportTexts_Menu);
+  fileMenu->insertAction(first, ExportTexts_Menu);
+  fileMenu->insertSeparator(first);
+  connect(ImportTexts_Menu, &QAction::triggered, this, [this] { ImportTexts_MenuClick(); });
+  connect(ExportTexts_Menu, &QAction::triggered, this, [this] { ExportTexts_MenuClick(); });
+  connect(fileMenu, &QMenu::aboutToShow, this, [this] {
+    ImportTexts_Menu->setEnabled(setup_.State->LibraryOpen);
+    ExportTexts_Menu->setEnabled(setup_.State->LibraryOpen);
+  });
   connect(OpenLibrary_Menu, &QAction::triggered, this, [this] { OpenLibrary_MenuClick(); });
   connect(CreateLibrary_Menu, &QAction::triggered, this, [this] { CreateLibrary_MenuClick(); });
   connect(RecentLibraries_Menu, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
@@ -103,6 +117,27 @@ bool LibraryCommands::CreateLibraryFile(const QString& file) {
     return false;
   }
   return OpenLibraryFile(file);
+}
+
+void LibraryCommands::ImportTexts_MenuClick() {
+  ImportFormSetup setup;
+  setup.State = setup_.State;
+  setup.Settings = setup_.Settings;
+  setup.Messages = setup_.Messages;
+  setup.RunModal = setup_.RunModal;
+  setup.LibraryChanged = setup_.LibraryChanged;
+  TImportForm form(std::move(setup), setup_.Owner);
+  setup_.RunModal(form);
+}
+
+void LibraryCommands::ExportTexts_MenuClick() {
+  ExportFormSetup setup;
+  setup.State = setup_.State;
+  setup.Messages = setup_.Messages;
+  setup.RunModal = setup_.RunModal;
+  std::tie(setup.Artist, setup.Album) = setup_.AlbumInView();
+  TExportForm form(std::move(setup), setup_.Owner);
+  setup_.RunModal(form);
 }
 
 bool LibraryCommands::OpenLibraryFile(const QString& file) {
