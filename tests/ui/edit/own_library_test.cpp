@@ -2,6 +2,7 @@
 // opened), a new one created, texts written with the editor, changed, deleted, the album's
 // details, and the notice about updates, all on real library files.
 #include <QComboBox>
+#include <QRadioButton>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,9 @@
 #include "ui/edit/album_details_form.h"
 #include "ui/edit/edit_commands.h"
 #include "ui/edit/text_editor_form.h"
+#include "ui/library/export_form.h"
+#include "ui/library/import_defaults_form.h"
+#include "ui/library/import_form.h"
 #include "ui/library/library_commands.h"
 #include "ui/pages/view/text_view.h"
 
@@ -42,6 +46,9 @@ class OwnLibraryTest : public QObject {
   void TextInViewIsChangedAndDeletedAfterTheQuestion();
   void AlbumDetailsAreWritten();
   void LibraryWithUpdatesWarnsOnceBeforeTheFirstChange();
+  void FolderIsImportedWithTheMissingNamesAskedOnceAndRefusalsReported();
+  void CancelledQuestionImportsNothing();
+  void AlbumIsExportedAsFilesOfTheChosenFormat();
 
  private:
   TMainForm& Form() { return harness_->Form(); }
@@ -267,6 +274,106 @@ void OwnLibraryTest::LibraryWithUpdatesWarnsOnceBeforeTheFirstChange() {
   change();
   QCOMPARE(harness_->Messages().Messages.size(), std::size_t{1});
   QVERIFY2(ShownPage().contains("Ещё строка"), qPrintable(ShownPage()));
+}
+
+namespace {
+
+void WriteText(const std::filesystem::path& file, std::string_view bytes) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// A folder as a person keeps songs: ChordPro with its names, OpenLyrics without an album,
+// plain text without names, in a subfolder; a binary file named like a song; a picture.
+std::filesystem::path WriteSongFolder(const std::filesystem::path& folder) {
+  WriteText(folder / "Дорога.cho",
+            "{title: Дорога}\n{artist: Я сам}\n{album: Первые песни}\n[Am]Первая строка\n\n"
+            "{start_of_chorus}\nПрипев\n{end_of_chorus}\n");
+  WriteText(folder / "xml" / "Лес.xml",
+            "<?xml version='1.0' encoding='UTF-8'?>\n"
+            "<song xmlns='http://openlyrics.info/namespace/2009/song' version='0.9'>"
+            "<properties><titles><title>Лес</title></titles><authors><author>Я сам</author></authors></properties>"
+            "<lyrics><verse name='v1'><lines>Шумит лес<br/>Вторая строка</lines></verse></lyrics></song>\n");
+  WriteText(folder / "старое" / "Зима.txt", "Зима\n\nБелый снег\nЛежит\n");
+  WriteText(folder / "сломанный.cho", std::string("\x7f" "ELF\0\0\x01\x02", 8));
+  WriteText(folder / "обложка.jpg", "not a song");
+  return folder;
+}
+
+}  // namespace
+
+void OwnLibraryTest::FolderIsImportedWithTheMissingNamesAskedOnceAndRefusalsReported() {
+  QVERIFY(Libraries().CreateLibraryFile(QString::fromStdString(NewLibrary().string())));
+  const std::filesystem::path folder = WriteSongFolder(harness_->Folder() / "песни");
+  int questions = 0;
+  QString report;
+  harness_->SetModalScript([&](QDialog& dialog) {
+    if (auto* defaults = qobject_cast<ui::TImportDefaultsForm*>(&dialog)) {
+      ++questions;
+      defaults->ArtistEd->setText("Народ");
+      defaults->AlbumEd->setText("Разное");
+      defaults->accept();
+    } else if (auto* import = qobject_cast<ui::TImportForm*>(&dialog)) {
+      import->AddSources({QString::fromStdString(folder.string())});
+      QTest::mouseClick(import->StartBt, Qt::LeftButton);
+      report = import->ReportEd->toPlainText();
+      QVERIFY(!import->Running());
+    }
+  });
+  Libraries().ImportTexts_Menu->trigger();
+  QCOMPARE(questions, 1);
+  QVERIFY2(report.contains("Добавлено текстов: 3.") && report.contains("сломанный.cho") &&
+               !report.contains("обложка.jpg"),
+           qPrintable(report));
+  QCOMPARE(harness_->ArtistItems(), QStringList({"Народ", "Я сам"}));
+  QCOMPARE(Form().StatusCount->text(), QString("3"));
+  harness_->ChooseArtist("Я сам");
+  QVERIFY(harness_->AlbumItems().contains("Первые песни"));
+}
+
+void OwnLibraryTest::CancelledQuestionImportsNothing() {
+  QVERIFY(Libraries().CreateLibraryFile(QString::fromStdString(NewLibrary().string())));
+  const std::filesystem::path folder = WriteSongFolder(harness_->Folder() / "песни");
+  QString report;
+  harness_->SetModalScript([&](QDialog& dialog) {
+    if (auto* defaults = qobject_cast<ui::TImportDefaultsForm*>(&dialog)) {
+      defaults->reject();
+    } else if (auto* import = qobject_cast<ui::TImportForm*>(&dialog)) {
+      import->AddSources({QString::fromStdString(folder.string())});
+      import->StartImport();
+      report = import->ReportEd->toPlainText();
+    }
+  });
+  Libraries().ImportTexts_Menu->trigger();
+  QVERIFY2(report.startsWith("Импорт отменён. Библиотека не изменена."), qPrintable(report));
+  QCOMPARE(harness_->ArtistItems(), QStringList());
+}
+
+void OwnLibraryTest::AlbumIsExportedAsFilesOfTheChosenFormat() {
+  harness_->ChooseArtist("Группа");
+  harness_->ChooseAlbum("Первый");
+  const std::filesystem::path target = harness_->Folder() / "экспорт";
+  std::filesystem::create_directories(target);
+  QString report;
+  harness_->SetModalScript([&](QDialog& dialog) {
+    auto* form = qobject_cast<ui::TExportForm*>(&dialog);
+    QVERIFY(form->AlbumRb->isChecked());
+    QVERIFY(!form->SearchRb->isEnabled());
+    form->FormatBox->setCurrentIndex(2);  // plain text
+    form->FolderEd->setText(QString::fromStdString(target.string()));
+    form->StartExport();
+    report = form->ReportEd->toPlainText();
+  });
+  Libraries().ExportTexts_Menu->trigger();
+  QVERIFY2(report.contains("Записано файлов: 3."), qPrintable(report));
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(target)) {
+    if (entry.is_regular_file()) {
+      ++files;
+      QCOMPARE(QString::fromStdString(entry.path().extension().string()), QString(".txt"));
+    }
+  }
+  QCOMPARE(files, 3);
 }
 
 }  // namespace zelvo::test
