@@ -31,6 +31,8 @@
 #include "ui/access/layout_free_access_keys.h"
 #include "ui/app/full_screen_view.h"
 #include "ui/edit/edit_commands.h"
+#include "ui/library/import_defaults_form.h"
+#include "ui/library/library_commands.h"
 #include "ui/pages/view/find_bar.h"
 #include "ui/settings/settings_form.h"
 #include "ui/update/update_form.h"
@@ -267,8 +269,8 @@ void WindowAccessTest::MenusHaveAccessKeysAndKeepTheirCaptions() {
     shown << QString(title->text()).remove('&') + ": " + MenuCaptions(title->menu()->actions()).join(", ").remove('&');
   // The captions themselves stay as they were; only the underlined letters are new.
   QCOMPARE(shown.mid(0, 2), QStringList({
-      "Файл: Открыть библиотеку..., Недавние библиотеки, Создать библиотеку..., Сохранить текст..., Печать..., "
-      "Сохранить как PDF..., Песенник (PDF), Обновить программу, Настройки, Статистика, Выход",
+      "Файл: Открыть библиотеку..., Недавние библиотеки, Создать библиотеку..., Импорт текстов..., "
+      "Экспорт текстов..., Сохранить текст..., Печать..., Сохранить как PDF..., Песенник (PDF), Обновить программу, Настройки, Статистика, Выход",
       "Правка: Новый текст..., Изменить текст..., Удалить текст, Сведения об альбоме..."}));
   QVERIFY(shown.contains("Поиск: Поиск текстов, Поиск фразы"));
   QVERIFY(shown.contains("Справка: Клавиши, Проверить наличие новой версии..., Новости на сайте, Веб-сайт программы, "
@@ -304,6 +306,8 @@ void WindowAccessTest::WindowsOfTheMainWindowAreNamedReachableAndCloseWithEsc() 
        {"Исполнитель", "Альбом", "Название", "Сведения", "Припев", "Текст", "Сохранить", "Отмена"}},
       {"Сведения об альбоме", [](TMainForm& form) { form.findChild<ui::EditCommands*>()->AlbumDetails_MenuClick(); },
        {"Год выпуска", "Описание", "Сохранить", "Отмена"}},
+      {"Импорт текстов", [](TMainForm& form) { form.findChild<ui::LibraryCommands*>()->ImportTexts_MenuClick(); }, {}},
+      {"Экспорт текстов", [](TMainForm& form) { form.findChild<ui::LibraryCommands*>()->ExportTexts_MenuClick(); }, {}},
   };
   for (const OpenedWindow& window : windows) {
     KeyboardVisit visit;
@@ -353,6 +357,13 @@ void WindowAccessTest::OtherWindowsAreNamedReachableAndCloseWithEsc() {
   QVERIFY(visit.ClosedByEsc);
   QCOMPARE(QAccessible::queryAccessibleInterface(&replace)->text(QAccessible::Description),
            QString("Файл уже существует. Заменить?"));
+
+  ui::TImportDefaultsForm defaults(true, true, &Form());
+  visit = VisitWithKeyboard(defaults);
+  QCOMPARE(visit.Unnamed, QStringList());
+  QCOMPARE(visit.AccessKeyProblems, QStringList());
+  QCOMPARE(visit.TabOrder, QStringList({"Исполнитель", "Альбом", "ОК", "Отмена"}));
+  QVERIFY(visit.ClosedByEsc);
 
   TStartForm splash(0.0, 0);
   QCOMPARE(UnnamedControls(&splash), QStringList());
