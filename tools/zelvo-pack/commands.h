@@ -21,5 +21,7 @@ int SearchCommand(const Args& args);
 int BuildUpdateCommand(const Args& args);
 int ApplyUpdateCommand(const Args& args);
 int SongbookCommand(const Args& args);
+int ImportCommand(const Args& args);
+int ExportCommand(const Args& args);
 
 }  // namespace zelvo::pack

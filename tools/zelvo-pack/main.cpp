@@ -55,6 +55,19 @@ Commands:
                                  OUT "-" writes the PDF to stdout. An OUT that is the
                                  library, or exists and is not a regular file, is
                                  refused; so is a KEY the texts do not decode with
+  import LIBRARY SOURCE... [--artist A] [--album B] [--format auto|chordpro|openlyrics|text]
+         [--new] [--key KEY]
+                                 put the songs of files and folders (read recursively;
+                                 links are followed only within the folder named) into
+                                 the library in one write; --new creates LIBRARY first.
+                                 auto takes .cho .chordpro .chopro .crd .pro as ChordPro,
+                                 .xml as OpenLyrics, .txt as plain text. A or B serve the
+                                 songs whose files name no artist or album. Every file
+                                 refused is named with its line and reason (exit 1)
+  export LIBRARY DIR --format chordpro|openlyrics|text [--artist A [--album B]] [--key KEY]
+                                 write the texts (all, the artist's or the album's) as
+                                 DIR/ARTIST/ALBUM/TRACK.cho, .xml or .txt (UTF-8); an
+                                 existing file is never replaced
 
 Entry names: build-library, build-update, extract and the update check accept only names
 that are not empty, have no empty part (no leading, trailing or doubled "/"), no part "."
@@ -78,7 +91,8 @@ const std::map<std::string, Command>& Commands() {
       {"create", CreateCommand}, {"list", ListCommand},     {"cat", CatCommand},
       {"extract", ExtractCommand}, {"add", AddCommand},     {"delete", DeleteCommand},
       {"verify", VerifyCommand}, {"build-library", BuildLibraryCommand}, {"search", SearchCommand},
-      {"build-update", BuildUpdateCommand}, {"apply-update", ApplyUpdateCommand}, {"songbook", SongbookCommand}};
+      {"build-update", BuildUpdateCommand}, {"apply-update", ApplyUpdateCommand}, {"songbook", SongbookCommand},
+      {"import", ImportCommand}, {"export", ExportCommand}};
   return commands;
 }
 

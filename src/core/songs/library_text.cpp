@@ -62,15 +62,37 @@ std::string_view NearestForm(char32_t cp) {
 // The windows-1251 byte of a code point the code page holds as text (no control character).
 std::optional<char> StoredByte(char32_t cp) {
   if (cp >= 0x20 && cp < 0x7F) return static_cast<char>(cp);
+  if (cp >= 0x410 && cp <= 0x44F) return static_cast<char>(cp - 0x410 + 0xC0);  // А-я
   const auto& table = UpperHalf();
   if (const auto found = table.find(cp); found != table.end()) return found->second;
   return std::nullopt;
+}
+
+
+// The common line: well-formed, every character stored as it is and no combining mark that
+// composition could join to the letter before it. Nothing when the line needs more.
+std::optional<std::string> DirectlyStored(std::string_view utf8Line) {
+  std::string text;
+  text.reserve(utf8Line.size());
+  for (int32_t at = 0; at < static_cast<int32_t>(utf8Line.size());) {
+    UChar32 cp = 0;
+    U8_NEXT(reinterpret_cast<const uint8_t*>(utf8Line.data()), at, static_cast<int32_t>(utf8Line.size()), cp);
+    if (cp < 0) return std::nullopt;
+    const std::optional<char> byte = StoredByte(static_cast<char32_t>(cp));
+    if (!byte) return std::nullopt;
+    text.push_back(*byte);
+  }
+  return text;
 }
 
 }  // namespace
 
 MappedLine MapToLibraryText(std::string_view utf8Line) {
   MappedLine mapped;
+  if (std::optional<std::string> direct = DirectlyStored(utf8Line)) {
+    mapped.Text = std::move(*direct);
+    return mapped;
+  }
   icu::UnicodeString text;
   for (int32_t at = 0; at < static_cast<int32_t>(utf8Line.size());) {
     const int32_t start = at;

@@ -147,6 +147,9 @@ ReadSongs Refused(SongProblem problem, int line = 0, std::string detail = {}) {
 }  // namespace
 
 ReadSongs ReadOpenLyrics(std::string_view bytes) {
+  // The library's global state is set up once, before any thread parses.
+  static const bool initialised = (xmlInitParser(), true);
+  (void)initialised;
   std::unique_ptr<xmlParserCtxt, ParserFree> parser(xmlNewParserCtxt());
   if (!parser) return Refused(SongProblem::XmlMalformed, 0, "out of memory");
   ParseGuard guard;

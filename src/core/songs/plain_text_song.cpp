@@ -15,7 +15,8 @@ constexpr std::string_view kRefrainLabel = "\xCF\xF0\xE8\xEF\xE5\xE2:";
 
 bool IsRefrainLabel(std::string_view cp1251) {
   std::string_view text = Trimmed(cp1251);
-  if (!text.empty() && text.back() == ':') text.remove_suffix(1);
+  if (text.empty() || text.back() != ':') return false;  // a line of lyrics may be the word alone
+  text.remove_suffix(1);
   for (const std::string_view label : {std::string_view("\xCF\xF0\xE8\xEF\xE5\xE2"), std::string_view("Chorus"),
                                        std::string_view("Refrain")}) {
     if (EqualNoCaseCp1251(text, label)) return true;

@@ -1,0 +1,13 @@
+// Feeds arbitrary bytes to the reader of plain-text song files in any encoding. Song files come from anywhere: any bytes
+// must be taken or refused with a reason.
+#include <cstdint>
+#include <string_view>
+
+#include "song_fuzzer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  zelvo::fuzz::CheckSongsRead(zelvo::songs::ReadSongFile(bytes, zelvo::songs::SongFormat::Text),
+                              zelvo::songs::SongFormat::Text);
+  return 0;
+}
