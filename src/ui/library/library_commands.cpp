@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMenu>
-#include <QTimer>
 #include <filesystem>
 #include <tuple>
 #include <system_error>
@@ -67,12 +66,7 @@ LibraryCommands::LibraryCommands(LibraryCommandsSetup setup, QMenu* fileMenu)
   connect(OpenLibrary_Menu, &QAction::triggered, this, [this] { OpenLibrary_MenuClick(); });
   connect(CreateLibrary_Menu, &QAction::triggered, this, [this] { CreateLibrary_MenuClick(); });
   connect(RecentLibraries_Menu, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
-  // The window opens its library after its menus are made: the library it opened is the one
-  // to reopen next time, once the start is done.
-  QTimer::singleShot(0, this, [this] {
-    if (setup_.State->LibraryOpen) RememberRecentLibrary(*setup_.Settings, AbsolutePath(LibraryFileOf(*setup_.State)));
-    FillRecentMenu();
-  });
+  FillRecentMenu();
 }
 
 void LibraryCommands::FillRecentMenu() {
@@ -142,10 +136,15 @@ void LibraryCommands::ExportTexts_MenuClick() {
 
 bool LibraryCommands::OpenLibraryFile(const QString& file) {
   const std::filesystem::path path = AbsolutePath(file.toStdString());
+  // The library left goes into the list too (after the new one), so that the way back is
+  // there; the settings are written only when the user changes the library.
+  const std::filesystem::path previous = AbsolutePath(LibraryFileOf(*setup_.State));
+  const bool hadLibrary = setup_.State->LibraryOpen;
   if (const std::optional<QString> failure = SwitchLibrary(*setup_.State, path)) {
     setup_.Messages->ShowMessageDialog("Ошибка!", failure->toStdString(), MessageKind::Error);
     if (setup_.State->LibraryOpen) return false;
   } else {
+    if (hadLibrary) RememberRecentLibrary(*setup_.Settings, previous);
     RememberRecentLibrary(*setup_.Settings, path);
   }
   setup_.LibraryChanged();

@@ -132,7 +132,7 @@ void OwnLibraryTest::ALibraryThatCannotBeOpenedLeavesTheOneInUse() {
     QVERIFY(harness_->State().PakFile.IsOpen());
     QCOMPARE(Form().Artist->currentText(), QString("Solo"));
   }
-  QCOMPARE(ReadRecentLibraries(harness_->Settings()).size(), std::size_t{1});
+  QCOMPARE(ReadRecentLibraries(harness_->Settings()).size(), std::size_t{0});
 }
 
 void OwnLibraryTest::OpenIsChosenInTheFileWindow() {
