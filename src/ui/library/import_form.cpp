@@ -203,6 +203,7 @@ void TImportForm::StartImport() {
       imported = edit::ImportSongs(state.PakFile, state.TextKey, scan.Songs, defaults, importing);
     });
   }
+  if (!imported.Write.LibraryOpen) setup_.State->LibraryOpen = false;
   SetRunning(false);
   std::vector<songs::SongRefusal> refused = scan.Refused;
   refused.insert(refused.end(), imported.Refused.begin(), imported.Refused.end());
