@@ -17,15 +17,17 @@ using test::WriteFile;
 // hold a library; the search must take the first in its order and say where it looked.
 class LibraryPlacesTest : public ::testing::Test {
  protected:
-  LibraryPlaces Places(std::optional<std::filesystem::path> commandLineFile = std::nullopt) const {
+  LibraryPlaces Places(std::optional<std::filesystem::path> commandLineFile = std::nullopt,
+                       std::optional<std::filesystem::path> rememberedFile = std::nullopt) const {
     return LibraryPlaces{std::move(commandLineFile), folder_ / "program", folder_ / "home-data",
-                         {folder_ / "local-share", folder_ / "share"}};
+                         {folder_ / "local-share", folder_ / "share"}, std::move(rememberedFile)};
   }
   std::filesystem::path Program() const { return folder_ / "program" / "zelvo.dat"; }
   std::filesystem::path User() const { return folder_ / "home-data" / "zelvo" / "zelvo.dat"; }
   std::filesystem::path LocalSystem() const { return folder_ / "local-share" / "zelvo" / "zelvo.dat"; }
   std::filesystem::path System() const { return folder_ / "share" / "zelvo" / "zelvo.dat"; }
   std::filesystem::path Named() const { return folder_ / "elsewhere" / "my library.dat"; }
+  std::filesystem::path Own() const { return folder_ / "songs" / "Мои песни.dat"; }
 
   TempFolder folder_;
 };
@@ -36,23 +38,32 @@ TEST_F(LibraryPlacesTest, FirstLibraryInTheOrderIsTakenAndThePlacesLookedAtAreKe
     const char* what;
     Files present;
     bool named;  // -library[path] names Named()
+    std::optional<std::filesystem::path> remembered;  // the library the program last had
     std::optional<std::filesystem::path> found;
     std::optional<LibraryPlace> place;
     Files lookedAt;
   } cases[] = {
       {"beside the executable, before every other",
-       {Program(), User(), System()}, false, Program(), LibraryPlace::Executable, {Program()}},
+       {Program(), User(), System()}, false, {}, Program(), LibraryPlace::Executable, {Program()}},
+      {"the library last opened, before the standard places",
+       {Own(), Program()}, false, Own(), Own(), LibraryPlace::Remembered, {Own()}},
+      {"the library last opened is gone: the standard places",
+       {Program()}, false, Own(), Program(), LibraryPlace::Executable, {Own(), Program()}},
+      {"the library last opened was a standard one: their order",
+       {Program(), User()}, false, User(), Program(), LibraryPlace::Executable, {Program()}},
+      {"the command line wins over the library last opened",
+       {Named(), Own()}, true, Own(), Named(), LibraryPlace::CommandLine, {Named()}},
       {"the user's copy, before the system's",
-       {User(), LocalSystem(), System()}, false, User(), LibraryPlace::UserData, {Program(), User()}},
+       {User(), LocalSystem(), System()}, false, {}, User(), LibraryPlace::UserData, {Program(), User()}},
       {"the system's, in the order of the data folders",
-       {LocalSystem(), System()}, false, LocalSystem(), LibraryPlace::SystemData, {Program(), User(), LocalSystem()}},
+       {LocalSystem(), System()}, false, {}, LocalSystem(), LibraryPlace::SystemData, {Program(), User(), LocalSystem()}},
       {"the last system data folder",
-       {System()}, false, System(), LibraryPlace::SystemData, {Program(), User(), LocalSystem(), System()}},
+       {System()}, false, {}, System(), LibraryPlace::SystemData, {Program(), User(), LocalSystem(), System()}},
       {"the file the command line names, before every other",
-       {Named(), Program(), User()}, true, Named(), LibraryPlace::CommandLine, {Named()}},
+       {Named(), Program(), User()}, true, {}, Named(), LibraryPlace::CommandLine, {Named()}},
       {"a named file that is missing: no other is taken",
-       {Program(), User(), System()}, true, std::nullopt, std::nullopt, {Named()}},
-      {"none found", {}, false, std::nullopt, std::nullopt, {Program(), User(), LocalSystem(), System()}},
+       {Program(), User(), System()}, true, {}, std::nullopt, std::nullopt, {Named()}},
+      {"none found", {}, false, {}, std::nullopt, std::nullopt, {Program(), User(), LocalSystem(), System()}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -62,7 +73,7 @@ TEST_F(LibraryPlacesTest, FirstLibraryInTheOrderIsTakenAndThePlacesLookedAtAreKe
       std::filesystem::create_directories(file.parent_path());
       WriteFile(file, "ZELVO");
     }
-    const LibrarySearch search = FindLibrary(Places(c.named ? std::optional(Named()) : std::nullopt));
+    const LibrarySearch search = FindLibrary(Places(c.named ? std::optional(Named()) : std::nullopt, c.remembered));
     EXPECT_EQ(search.LookedAt, c.lookedAt);
     ASSERT_EQ(search.Found.has_value(), c.found.has_value());
     if (!c.found) continue;

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "platform/settings/library_list.h"
 #include "platform/system/folders.h"
 #include "platform/system/process_locks.h"
 
@@ -36,6 +37,9 @@ bool PosixPlatform::IsFileBeingWritten(const std::filesystem::path& file) { retu
 LibraryPlaces PosixPlatform::LibraryLocations() {
   LibraryPlaces places;
   if (commandLine_.HasSwitch(kSwitchLibrary)) places.CommandLineFile = LibraryFileFromCommandLine(commandLine_);
+  if (const std::vector<std::filesystem::path> recent = ReadRecentLibraries(settings_); !recent.empty()) {
+    places.RememberedFile = recent.front();
+  }
   places.ExecutableFolder = paths_.ExecutableFolder;
   places.UserDataFolder = paths_.UserDataFolder;
   places.SystemDataFolders = paths_.SystemDataFolders;

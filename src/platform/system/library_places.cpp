@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <system_error>
 
 #include "core/app/constants.h"
@@ -23,6 +24,12 @@ std::vector<LibraryCandidate> LibraryCandidates(const LibraryPlaces& places) {
                                            {places.UserLibraryFile(), LibraryPlace::UserData}};
   for (const std::filesystem::path& folder : places.SystemDataFolders) {
     candidates.push_back({folder / kLibraryFolderName / kDataFileName, LibraryPlace::SystemData});
+  }
+  if (places.RememberedFile) {
+    const bool standardPlace = std::any_of(candidates.begin(), candidates.end(), [&](const LibraryCandidate& place) {
+      return place.File == *places.RememberedFile;
+    });
+    if (!standardPlace) candidates.insert(candidates.begin(), {*places.RememberedFile, LibraryPlace::Remembered});
   }
   return candidates;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Where the program looks for its library "zelvo.dat": the file named by -library[path] when
-// it is given, else beside the executable (a build or a folder install), then in the user's
+// it is given, else the library the user last opened in the program, else beside the executable (a build or a folder install), then in the user's
 // data folder (a copy of the user's own, e.g. updated), then in each of the system's data
 // folders (an installed package). The first that exists is opened, except that the user's
 // copy comes before a library beside the executable that the user may not write (a folder
@@ -13,6 +13,7 @@ namespace zelvo {
 
 enum class LibraryPlace {
   CommandLine,  // -library[path]
+  Remembered,   // the library the program had when it last ran, opened by the user
   Executable,   // beside the executable
   UserData,     // $XDG_DATA_HOME/zelvo/
   SystemData,   // zelvo/ in one of $XDG_DATA_DIRS: shared by all users, often read-only
@@ -23,6 +24,9 @@ struct LibraryPlaces {
   std::filesystem::path ExecutableFolder;
   std::filesystem::path UserDataFolder;
   std::vector<std::filesystem::path> SystemDataFolders;
+  // Looked at first when no command line names a library; not when it is one of the places
+  // above, whose own order (and sharing) decides.
+  std::optional<std::filesystem::path> RememberedFile;
 
   // The user's own copy of the library, where an update of a library the user cannot write
   // is put: UserDataFolder/zelvo/zelvo.dat.

@@ -215,6 +215,7 @@ void TMainForm::CreateMenus() {
   connect(Site_Menu, &QAction::triggered, this, [this] { Site_MenuClick(); });
   connect(License_Menu, &QAction::triggered, this, [this] { License_MenuClick(); });
   connect(About_Menu, &QAction::triggered, this, [this] { About_MenuClick(); });
+  CreateLibraryMenus(fileMenu);
 }
 
 void TMainForm::CreateVersionCheck() {

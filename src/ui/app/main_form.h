@@ -272,6 +272,7 @@ class TMainForm : public QMainWindow {
   void CreateTextGroup();
   void CreateMenus();
   void CreatePrintMenu(QMenu* fileMenu);
+  void CreateLibraryMenus(QMenu* fileMenu);  // main_form_library.cpp
   void UpdatePrintMenu();
   void RunSongbookForm(songbook::BookPlan plan);
   void CreateVersionCheck();

@@ -178,5 +178,22 @@ TEST_F(OpenLibraryTest, LeavesLibraryClosedOnFailure) {
   EXPECT_FALSE(state.PakFile.IsOpen());
 }
 
+// A library the user named, as -library[...] or the File menu gives it: its own name opens it,
+// also outside windows-1251, and the messages name it.
+TEST_F(OpenLibraryTest, LibraryFileIsOpenedByItsOwnName) {
+  for (const char* name : {"Мои песни.dat", "歌.dat"}) {
+    SCOPED_TRACE(name);
+    WriteFile(name, Library("2.1\r\n"));
+    AppState state;
+    state.LibraryFile = dir_ / name;
+    const OpenLibraryResult result = OpenLibrary(state);
+    EXPECT_TRUE(result.Opened()) << result.Message;
+    EXPECT_TRUE(state.LibraryOpen);
+  }
+  AppState state;
+  state.LibraryFile = dir_ / "Нет такой.dat";
+  EXPECT_EQ(OpenLibrary(state).Message, std::string("Отсутствует файл 'Нет такой.dat'!") + kCannotStart);
+}
+
 }  // namespace
 }  // namespace zelvo

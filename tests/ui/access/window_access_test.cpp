@@ -30,6 +30,9 @@
 #include "ui/access/keyboard_layouts.h"
 #include "ui/access/layout_free_access_keys.h"
 #include "ui/app/full_screen_view.h"
+#include "ui/edit/edit_commands.h"
+#include "ui/library/import_defaults_form.h"
+#include "ui/library/library_commands.h"
 #include "ui/pages/view/find_bar.h"
 #include "ui/settings/settings_form.h"
 #include "ui/update/update_form.h"
@@ -75,11 +78,12 @@ QStringList AccessKeyProblems(const QStringList& captions, bool everyOneHasAKey)
       if (everyOneHasAKey) problems << caption + ": нет клавиши";
       continue;
     }
-    if (letter.script() != QChar::Script_Cyrillic || ui::KeyOf(letter).isNull()) {
+    // A digit (the numbered recent libraries) is the same key in every layout.
+    if (!letter.isDigit() && (letter.script() != QChar::Script_Cyrillic || ui::KeyOf(letter).isNull())) {
       problems << caption + ": клавиша не русская буква";
       continue;
     }
-    const QChar key = ui::KeyOf(letter);
+    const QChar key = letter.isDigit() ? letter : ui::KeyOf(letter);
     if (byKey.contains(key)) problems << caption + ": та же клавиша, что у " + byKey[key];
     byKey.insert(key, caption);
   }
@@ -267,9 +271,10 @@ void WindowAccessTest::MenusHaveAccessKeysAndKeepTheirCaptions() {
     shown << QString(title->text()).remove('&') + ": " + MenuCaptions(title->menu()->actions()).join(", ").remove('&');
   // The captions themselves stay as they were; only the underlined letters are new.
   QCOMPARE(shown.mid(0, 2), QStringList({
-      "Файл: Сохранить текст..., Печать..., Сохранить как PDF..., Песенник (PDF), Обновить программу, Настройки, "
-      "Статистика, Выход",
-      "Поиск: Поиск текстов, Поиск фразы"}));
+      "Файл: Открыть библиотеку..., Недавние библиотеки, Создать библиотеку..., Импорт текстов..., "
+      "Экспорт текстов..., Сохранить текст..., Печать..., Сохранить как PDF..., Песенник (PDF), Обновить программу, Настройки, Статистика, Выход",
+      "Правка: Новый текст..., Изменить текст..., Удалить текст, Сведения об альбоме..."}));
+  QVERIFY(shown.contains("Поиск: Поиск текстов, Поиск фразы"));
   QVERIFY(shown.contains("Справка: Клавиши, Проверить наличие новой версии..., Новости на сайте, Веб-сайт программы, "
                          "Лицензионное соглашение, О программе..."));
 }
@@ -308,6 +313,12 @@ void WindowAccessTest::WindowsOfTheMainWindowAreNamedReachableAndCloseWithEsc() 
         "Отмена"}},
       {"Сохранить как PDF", [](TMainForm& form) { form.SavePdf_MenuClick(); },
        {"Формат бумаги", "Размер шрифта", "Черным по белому", "Сохранить PDF-файл", "Отмена"}},
+      {"Изменение текста", [](TMainForm& form) { form.findChild<ui::EditCommands*>()->ChangeText_MenuClick(); },
+       {"Исполнитель", "Альбом", "Название", "Сведения", "Припев", "Текст", "Сохранить", "Отмена"}},
+      {"Сведения об альбоме", [](TMainForm& form) { form.findChild<ui::EditCommands*>()->AlbumDetails_MenuClick(); },
+       {"Год выпуска", "Описание", "Сохранить", "Отмена"}},
+      {"Импорт текстов", [](TMainForm& form) { form.findChild<ui::LibraryCommands*>()->ImportTexts_MenuClick(); }, {}},
+      {"Экспорт текстов", [](TMainForm& form) { form.findChild<ui::LibraryCommands*>()->ExportTexts_MenuClick(); }, {}},
   };
   for (const OpenedWindow& window : windows) {
     KeyboardVisit visit;
@@ -357,6 +368,13 @@ void WindowAccessTest::OtherWindowsAreNamedReachableAndCloseWithEsc() {
   QVERIFY(visit.ClosedByEsc);
   QCOMPARE(QAccessible::queryAccessibleInterface(&replace)->text(QAccessible::Description),
            QString("Файл уже существует. Заменить?"));
+
+  ui::TImportDefaultsForm defaults(true, true, &Form());
+  visit = VisitWithKeyboard(defaults);
+  QCOMPARE(visit.Unnamed, QStringList());
+  QCOMPARE(visit.AccessKeyProblems, QStringList());
+  QCOMPARE(visit.TabOrder, QStringList({"Исполнитель", "Альбом", "ОК", "Отмена"}));
+  QVERIFY(visit.ClosedByEsc);
 
   TStartForm splash(0.0, 0);
   QCOMPARE(UnnamedControls(&splash), QStringList());

@@ -54,8 +54,12 @@ std::string CannotOpenMessage(std::string_view dataFileName, std::string_view re
 
 LibraryOpenResult OpenLibraryArchive(TPAKFile& archive, const std::filesystem::path& programFolder,
                                      std::string_view dataFileName, OpenMode mode) {
+  return OpenLibraryFile(archive, programFolder / std::filesystem::path(std::string(dataFileName)), dataFileName, mode);
+}
+
+LibraryOpenResult OpenLibraryFile(TPAKFile& archive, const std::filesystem::path& file, std::string_view dataFileName,
+                                  OpenMode mode) {
   archive.CloseAll();
-  const std::filesystem::path file = programFolder / std::filesystem::path(std::string(dataFileName));
   std::error_code ignored;
   if (!std::filesystem::exists(file, ignored))
     return Failure(LibraryOpenStatus::MissingFile, "Отсутствует файл '%s'!", dataFileName);
@@ -108,9 +112,11 @@ OpenLibraryResult OpenLibrary(AppState& state) {
   state.LibraryOpen = false;
   OpenLibraryResult result;
   const std::filesystem::path file = LibraryFileOf(state);
+  // The file by its own path: its name in windows-1251 is for the messages only, as a name
+  // outside that code page (or in another form of it) would name another file.
   static_cast<LibraryOpenResult&>(result) =
-      OpenLibraryArchive(state.PakFile, file.parent_path(), Utf8ToCp1251(file.filename().string()),
-                         !state.LibraryUserCopy.empty() ? OpenMode::ReadOnly : OpenMode::ReadWrite);
+      OpenLibraryFile(state.PakFile, file, Utf8ToCp1251(file.filename().string()),
+                      !state.LibraryUserCopy.empty() ? OpenMode::ReadOnly : OpenMode::ReadWrite);
   if (!result.Opened()) return result;
   try {
     result.TextsStatus = LoadLibraryTotals(state.PakFile, state);

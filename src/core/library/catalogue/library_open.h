@@ -37,6 +37,10 @@ std::string CannotOpenMessage(std::string_view dataFileName, std::string_view re
 LibraryOpenResult OpenLibraryArchive(TPAKFile& archive, const std::filesystem::path& programFolder,
                                      std::string_view dataFileName, OpenMode mode = OpenMode::ReadWrite);
 
+// The same for the archive at `file`; `dataFileName` (windows-1251) names it in the messages.
+LibraryOpenResult OpenLibraryFile(TPAKFile& archive, const std::filesystem::path& file, std::string_view dataFileName,
+                                  OpenMode mode = OpenMode::ReadWrite);
+
 // Line 0 of "version"; nullopt when there is no such entry, "" when it is empty.
 std::optional<std::string> ReadLibraryVersion(const TPAKFile& archive);
 
