@@ -1,0 +1,44 @@
+#include "core/search/index/stored_letters.h"
+
+#include "core/library/catalogue/text_entries.h"
+#include "core/search/search_text.h"
+
+namespace zelvo::search {
+namespace {
+
+bool SplitsLines(unsigned char stored, unsigned char decoded) {
+  return stored == '\r' || stored == '\n' || stored == '\0' || decoded == '\0';
+}
+
+}  // namespace
+
+StoredTextLetters::StoredTextLetters(std::string_view key) : key_(key) {
+  // The byte at position p is descrambled with key[(p + 1) mod length].
+  if (key.empty()) {
+    keyBytes_.assign(1, 0);
+    return;
+  }
+  for (std::size_t p = 0; p < key.size(); ++p) keyBytes_.push_back(static_cast<unsigned char>(key[(p + 1) % key.size()]));
+}
+
+void StoredTextLetters::Read(std::string_view stored, std::string& letters) const {
+  const LetterTable& fold = LetterFold(false);
+  letters.clear();
+  const std::size_t turn = keyBytes_.size();
+  std::size_t k = 0;
+  for (const char byte : stored) {
+    const auto in = static_cast<unsigned char>(byte);
+    const auto decoded = static_cast<unsigned char>(in - keyBytes_[k]);
+    if (++k == turn) k = 0;
+    if (SplitsLines(in, decoded)) {
+      letters.clear();
+      for (const std::string& line : DropByProductLine(DecodeScrambledBytes(stored, key_))) {
+        letters += LettersForm(line, false);
+      }
+      return;
+    }
+    if (const unsigned char letter = fold[decoded]) letters.push_back(static_cast<char>(letter));
+  }
+}
+
+}  // namespace zelvo::search
