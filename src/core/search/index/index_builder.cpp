@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -102,6 +103,14 @@ class SegmentBuilder {
   std::vector<std::uint32_t> touched_;
 };
 
+// The texts are read once: their pages need not stay in the process once read, so that the
+// build of a library of gigabytes keeps to a bounded memory.
+void ReleaseReadPages(const ArchiveMapping& texts) {
+  const ArchiveMapping::Lease lease(texts);
+  const std::string_view all = texts.Bytes(0, texts.Size());
+  if (lease && !all.empty()) ::madvise(const_cast<char*>(all.data()), all.size(), MADV_DONTNEED);
+}
+
 void Write(int fd, std::string_view bytes) {
   if (const int error = WriteAllBytes(fd, bytes, ::write)) {
     throw FileWriteError(std::string("Cannot write the phrase index: ") + std::strerror(error), error);
@@ -119,6 +128,7 @@ Digest KeyDigest(std::string_view key) {
 bool BuildPhraseIndex(const IndexBuildJob& job, int fd) {
   const auto total = static_cast<std::uint32_t>(job.library->Candidates().size());
   const unsigned threads = std::max(1u, job.threads != 0 ? job.threads : std::thread::hardware_concurrency());
+  const std::uint32_t segmentTexts = std::max<std::uint32_t>(1, job.segmentTexts);
   std::vector<std::unique_ptr<SegmentBuilder>> builders;
   Header header;
   header.library = job.identity;
@@ -131,14 +141,14 @@ bool BuildPhraseIndex(const IndexBuildJob& job, int fd) {
     if (job.progress && !job.progress(begin, total)) return false;
     // One segment per thread, built side by side, then written in order.
     std::vector<std::uint32_t> begins;
-    for (unsigned t = 0; t < threads && begin < total; ++t, begin = std::min(total, begin + kSegmentTexts)) begins.push_back(begin);
+    for (unsigned t = 0; t < threads && begin < total; ++t, begin = std::min(total, begin + segmentTexts)) begins.push_back(begin);
     while (builders.size() < begins.size()) builders.push_back(std::make_unique<SegmentBuilder>(job.key));
     std::atomic<bool> revoked{false};
     std::vector<std::exception_ptr> failures(begins.size());
     std::vector<std::thread> helpers;
     const auto build = [&](std::size_t i) {
       try {
-        if (!builders[i]->Build(job, begins[i], std::min(total, begins[i] + kSegmentTexts))) revoked = true;
+        if (!builders[i]->Build(job, begins[i], std::min(total, begins[i] + segmentTexts))) revoked = true;
       } catch (...) {
         failures[i] = std::current_exception();
       }
@@ -150,6 +160,7 @@ bool BuildPhraseIndex(const IndexBuildJob& job, int fd) {
       if (failure) std::rethrow_exception(failure);
     }
     if (revoked) return false;
+    ReleaseReadPages(*job.texts);
     for (std::size_t i = 0; i < begins.size(); ++i) {
       SegmentRecord record;
       const std::string segment = builders[i]->Encode(begins[i], written, record);

@@ -20,6 +20,7 @@ struct IndexBuildJob {
   std::string_view key;                    // the texts are decoded with it
   index_format::LibraryIdentity identity;
   unsigned threads = 0;  // 0: one per core
+  std::uint32_t segmentTexts = kSegmentTexts;
   // Asked between segments with the texts indexed so far; false stops the build.
   std::function<bool(std::size_t done, std::size_t total)> progress;
 };
