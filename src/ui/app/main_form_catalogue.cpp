@@ -21,6 +21,7 @@
 #include "ui/app/cover_label.h"
 #include "ui/app/elided_label.h"
 #include "ui/app/main_form.h"
+#include "ui/search/phrase_index_keeper.h"
 #include "ui/app/text_list_box.h"
 #include "ui/pages/view/text_view.h"
 #include "ui/resources/resource_names.h"
@@ -65,6 +66,7 @@ void TMainForm::OpenLibrary() {
   }
   TellStartupStep(startup_step::kLibraryOpened);
   if (result.TextsStatus) StatusCount->setText(FromCp1251(*result.TextsStatus));
+  KeepPhraseIndex();
   RunReadingLibrary([this] {
     FillArtistBox();
     TellStartupStep(startup_step::kArtistBox);
@@ -72,6 +74,11 @@ void TMainForm::OpenLibrary() {
     FillTrackList();
     TellStartupStep(startup_step::kFirstLists);
   });
+}
+
+void TMainForm::KeepPhraseIndex() {
+  if (indexKeeper_ == nullptr) indexKeeper_ = new PhraseIndexKeeper(Status, this);
+  indexKeeper_->Start(state_.PakFile, state_.TextKey);
 }
 
 void TMainForm::FillArtistBox() {
