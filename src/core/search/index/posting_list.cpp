@@ -5,11 +5,14 @@
 namespace zelvo::search {
 
 void AppendVarint(std::string& out, std::uint32_t value) {
+  char bytes[5];
+  std::size_t size = 0;
   while (value >= 0x80) {
-    out.push_back(static_cast<char>((value & 0x7F) | 0x80));
+    bytes[size++] = static_cast<char>((value & 0x7F) | 0x80);
     value >>= 7;
   }
-  out.push_back(static_cast<char>(value));
+  bytes[size++] = static_cast<char>(value);
+  out.append(bytes, size);
 }
 
 bool DecodeVarints(std::string_view varints, std::uint32_t count, std::uint32_t limit, std::vector<std::uint32_t>& texts) {

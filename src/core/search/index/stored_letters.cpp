@@ -23,22 +23,24 @@ StoredTextLetters::StoredTextLetters(std::string_view key) : key_(key) {
 
 void StoredTextLetters::Read(std::string_view stored, std::string& letters) const {
   const LetterTable& fold = LetterFold(false);
-  letters.clear();
+  letters.resize(stored.size());
+  auto* out = reinterpret_cast<unsigned char*>(letters.data());
+  const auto* in = reinterpret_cast<const unsigned char*>(stored.data());
   const std::size_t turn = keyBytes_.size();
-  std::size_t k = 0;
-  for (const char byte : stored) {
-    const auto in = static_cast<unsigned char>(byte);
-    const auto decoded = static_cast<unsigned char>(in - keyBytes_[k]);
+  std::size_t count = 0;
+  bool splits = false;
+  // Every byte is written and the count moves on only for letters: no branch per byte.
+  for (std::size_t at = 0, k = 0; at < stored.size(); ++at) {
+    const auto decoded = static_cast<unsigned char>(in[at] - keyBytes_[k]);
     if (++k == turn) k = 0;
-    if (SplitsLines(in, decoded)) {
-      letters.clear();
-      for (const std::string& line : DropByProductLine(DecodeScrambledBytes(stored, key_))) {
-        letters += LettersForm(line, false);
-      }
-      return;
-    }
-    if (const unsigned char letter = fold[decoded]) letters.push_back(static_cast<char>(letter));
+    splits |= SplitsLines(in[at], decoded);
+    out[count] = fold[decoded];
+    count += out[count] != 0;
   }
+  letters.resize(count);
+  if (!splits) return;
+  letters.clear();
+  for (const std::string& line : DropByProductLine(DecodeScrambledBytes(stored, key_))) letters += LettersForm(line, false);
 }
 
 }  // namespace zelvo::search
