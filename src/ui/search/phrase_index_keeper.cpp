@@ -4,6 +4,7 @@
 #include <QStatusBar>
 #include <mutex>
 
+#include "core/library/catalogue/library_layout.h"
 #include "core/search/index/index_store.h"
 #include "core/search/index/library_identity.h"
 #include "platform/system/search_index_folder.h"
@@ -62,7 +63,7 @@ void PhraseIndexKeeper::Start(const TPAKFile& archive, const std::string& key) {
   if (!archive.IsOpen()) return;
   std::shared_ptr<const ArchiveMapping> texts;
   try {
-    archive.HasEntry(key);  // the first lookup builds the name index, here rather than there
+    archive.HasEntry(kVersionEntry);  // the first lookup builds the name index, here rather than there
     texts = archive.MapForReading();
   } catch (const std::exception& error) {
     LogNoIndex(error.what());

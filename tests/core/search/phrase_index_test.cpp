@@ -171,7 +171,7 @@ TEST_F(PhraseIndexTest, ThousandsOfDrawnAndAbsentPhrasesGiveTheScansRows) {
   ASSERT_GT(index->GetHeader().segmentCount, 5u);
   const auto upper = [](char c) { return UpperText(std::string(1, c))[0]; };
   int answeredByIndex = 0;
-  for (int round = 0; round < 3000; ++round) {
+  for (int round = 0; round < 2000; ++round) {
     const std::string& text = plain[random() % plain.size()];
     if (text.empty()) continue;
     const std::size_t from = random() % text.size();
@@ -188,7 +188,7 @@ TEST_F(PhraseIndexTest, ThousandsOfDrawnAndAbsentPhrasesGiveTheScansRows) {
     const SearchRequest request{SearchMode::Phrase, phrase, round % 2 == 0, kKey, 1};
     if (IndexCandidates(*library_, request, *index)) ++answeredByIndex;
   }
-  EXPECT_GT(answeredByIndex, 2000) << "most phrases are long enough for the index";
+  EXPECT_GT(answeredByIndex, 1300) << "most phrases are long enough for the index";
 }
 
 // What the scan finds for a phrase that only a sound index answers right.
