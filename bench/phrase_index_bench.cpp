@@ -138,6 +138,7 @@ int Run(int argc, char** argv) {
       {*search::LibraryIdentityOf(archive), kDefaultTextKey, static_cast<std::uint32_t>(library->Candidates().size())}, why);
   if (!index) throw std::runtime_error("the index cannot be read: " + why);
   std::printf("  in one process, walk ready, best of 5 (ms)      index     scan   rows\n");
+  std::fflush(stdout);
   for (const char* phrase : {"тёмный берег", "помню знаю верю", "ветер снег ночь", "полночный трамвай", "зелёный"}) {
     long rows = 0;
     const auto run = [&](const search::PhraseIndex* with) {
@@ -148,7 +149,13 @@ int Run(int argc, char** argv) {
     };
     const double indexed = BestSecondsOf(5, [&] { run(index.get()); });
     const double scanned = BestSecondsOf(5, [&] { run(nullptr); });
-    std::printf("  %-44s %8.1f %8.1f   %ld\n", (std::string("\"") + phrase + "\"").c_str(), indexed * 1000, scanned * 1000, rows);
+    std::size_t candidates = 0;
+    const double lookup = BestSecondsOf(5, [&] {
+      const search::SearchRequest request{search::SearchMode::Phrase, Utf8ToCp1251(phrase), false, std::string(kDefaultTextKey), 0};
+      candidates = search::IndexCandidates(*library, request, *index).value_or(std::vector<std::uint32_t>{}).size();
+    });
+    std::printf("  %-44s %8.1f %8.1f   %ld   (%zu candidates, looked up in %.1f ms)\n", (std::string("\"") + phrase + "\"").c_str(),
+                indexed * 1000, scanned * 1000, rows, candidates, lookup * 1000);
   }
 
   const bool withFts = std::system("command -v sqlite3 >/dev/null 2>&1") == 0;

@@ -21,11 +21,11 @@
 #include "ui/app/cover_label.h"
 #include "ui/app/elided_label.h"
 #include "ui/app/main_form.h"
-#include "ui/search/phrase_index_keeper.h"
 #include "ui/app/text_list_box.h"
 #include "ui/pages/view/text_view.h"
 #include "ui/resources/resource_names.h"
 #include "ui/resources/resources.h"
+#include "ui/search/phrase_index_keeper.h"
 #include "ui/text/archive_error_text.h"
 #include "ui/text/qt_cp1251.h"
 
@@ -66,7 +66,6 @@ void TMainForm::OpenLibrary() {
   }
   TellStartupStep(startup_step::kLibraryOpened);
   if (result.TextsStatus) StatusCount->setText(FromCp1251(*result.TextsStatus));
-  KeepPhraseIndex();
   RunReadingLibrary([this] {
     FillArtistBox();
     TellStartupStep(startup_step::kArtistBox);
@@ -74,6 +73,7 @@ void TMainForm::OpenLibrary() {
     FillTrackList();
     TellStartupStep(startup_step::kFirstLists);
   });
+  KeepPhraseIndex();  // once the first lists are shown, so that it takes nothing from them
 }
 
 void TMainForm::KeepPhraseIndex() {
