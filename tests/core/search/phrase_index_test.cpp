@@ -23,6 +23,7 @@
 #include "core/text/cp1251.h"
 #include "search_cases.h"
 #include "support/file_bytes.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
 namespace zelvo::search {
@@ -323,6 +324,18 @@ TEST_F(PhraseIndexTest, LinksAndForeignFoldersAreNeverReadOrWrittenThrough) {
   EXPECT_FALSE(OpenIndex());
   EXPECT_THROW(Build(), FileWriteError);
   ASSERT_EQ(::chown(cache_.c_str(), 0, 0), 0);
+}
+
+TEST_F(PhraseIndexTest, AFullDiskLeavesNoIndexAndNoTemporaryFile) {
+  Open(SmallLibrary());
+  {
+    const test::FileSizeLimit full(500);  // the header and a few lists
+    EXPECT_THROW(Build(), FileWriteError);
+  }
+  EXPECT_TRUE(fs::is_empty(cache_));
+  EXPECT_FALSE(OpenIndex());
+  EXPECT_FALSE(Build().empty()) << "room again: the index is written";
+  EXPECT_TRUE(OpenIndex());
 }
 
 TEST_F(PhraseIndexTest, ShortPhrasesAndOtherKeysAreLeftToTheScan) {
