@@ -5,7 +5,8 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStatusBar>
-#include <QTemporaryDir>
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include "main_form_harness.h"
@@ -20,10 +21,9 @@ class PhraseIndexKeeperTest : public QObject {
 
  private slots:
   void init() {
-    cacheDir_ = std::make_unique<QTemporaryDir>();
-    qputenv("XDG_CACHE_HOME", cache().path().toUtf8());
-    harness_ = std::make_unique<MainFormHarness>();
+    harness_ = std::make_unique<MainFormHarness>();  // with a cache folder of its own
     harness_->WriteStandardLibrary();
+    QVERIFY(QDir().mkpath(cache().path()));
   }
   void cleanup() { harness_.reset(); }
 
@@ -70,9 +70,7 @@ class PhraseIndexKeeperTest : public QObject {
     return form.Searching() ? -1 : form.Results().rowCount();
   }
 
-  const QTemporaryDir& cache() const { return *cacheDir_; }
-
-  std::unique_ptr<QTemporaryDir> cacheDir_;  // a fresh one for each test
+  static QDir cache() { return QDir(QString::fromLocal8Bit(qgetenv("XDG_CACHE_HOME"))); }
   std::unique_ptr<MainFormHarness> harness_;
 };
 
