@@ -2,19 +2,27 @@
 // on screen and to the full list, for a title query that matches a tenth of the tracks, and
 // the longest time the window's event loop went without running meanwhile:
 //   zelvo_search_window_bench [--tracks N]      (default 1,000,000; runs offscreen)
+// With --phrase TEXT the library holds texts of Russian verse, the window's phrase index is
+// built first in a cache folder of the run's own (its build time is printed), and the
+// phrase search is timed with the index ready.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QPlainTextEdit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include <unistd.h>
 
 #include "bench/synthetic_library.h"
 #include "core/app/app_state.h"
+#include "ui/search/phrase_index_keeper.h"
 #include "ui/search/search_form.h"
 #include "ui/search/search_result_model.h"
 
@@ -56,8 +64,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   zelvo::bench::LibrarySize size;
   size.Tracks = 1'000'000;
-  for (int i = 1; i + 1 < argc; ++i)
+  const char* phrase = nullptr;
+  for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--tracks") == 0) size.Tracks = std::stoi(argv[i + 1]);
+    if (std::strcmp(argv[i], "--phrase") == 0) phrase = argv[i + 1];
+  }
+  size.Verse = phrase != nullptr;
   size.Albums = std::max(1, size.Tracks / 10);
   size.Artists = std::max(1, size.Tracks / 100);
   const auto file = std::filesystem::temp_directory_path() / ("zelvo-window-bench-" + std::to_string(getpid()) + ".dat");
@@ -72,16 +84,35 @@ int main(int argc, char** argv) {
   zelvo::TSearchForm form(state, host);
   form.show();
   QCoreApplication::processEvents();
-  form.FindEd_1->setText("Track 007");
+  std::unique_ptr<zelvo::PhraseIndexKeeper> keeper;
+  QStatusBar status;
+  const auto cache = std::filesystem::temp_directory_path() / ("zelvo-window-bench-cache-" + std::to_string(getpid()));
+  if (phrase != nullptr) {
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    QElapsedTimer clock;
+    clock.start();
+    keeper = std::make_unique<zelvo::PhraseIndexKeeper>(&status, nullptr);
+    keeper->Start(state.PakFile, state.TextKey);
+    while (!zelvo::ReadyPhraseIndex(state.PakFile)) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    std::printf("phrase index of %d texts ready after %.1f s (read from the library, built, written, mapped)\n",
+                size.Tracks, static_cast<double>(clock.elapsed()) / 1000);
+    form.PageControl->setCurrentIndex(1);
+    form.FindEd_2->setPlainText(QString::fromUtf8(phrase));
+  } else {
+    form.FindEd_1->setText("Track 007");
+  }
   const Timing first = TimeSearch(form);  // builds the walk of the library once
   const Timing again = TimeSearch(form);
-  std::printf("search window: title query \"Track 007\" on %d tracks, %d rows\n", size.Tracks, again.rows);
+  std::printf("search window: %s query \"%s\" on %d tracks, %d rows\n", phrase ? "phrase" : "title",
+              phrase ? phrase : "Track 007", size.Tracks, again.rows);
   for (const auto& [what, timing] : {std::pair{"first search after opening", first}, std::pair{"next search", again}}) {
     std::printf("  %-28s first row %8.1f ms   full list %8.1f ms   the press %6.1f ms   longest stall after it %6.1f ms\n",
                 what, timing.firstRowMs, timing.fullListMs, timing.pressMs, timing.longestStallMs);
   }
   std::printf("  (targets: full list < 1000 ms; the window never still for more than 100 ms)\n");
   form.close();
+  keeper.reset();
   std::filesystem::remove(file);
+  std::filesystem::remove_all(cache);
   return 0;
 }

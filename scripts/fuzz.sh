@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 dir="$root/build-fuzz"
 seconds=${1:-${ZELVO_FUZZ_SECONDS:-60}}
 targets=(archive_fuzzer journal_fuzzer registry_fuzzer page_repair_fuzzer online_fuzzer update_fuzzer print_lines_fuzzer
-  chordpro_fuzzer openlyrics_fuzzer plain_text_fuzzer)
+  chordpro_fuzzer openlyrics_fuzzer plain_text_fuzzer phrase_index_fuzzer)
 
 if [[ ! -f "$dir/build.ninja" ]]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

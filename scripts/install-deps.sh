@@ -9,7 +9,7 @@ packages=(
   python3 libssl3 libssl-dev ca-certificates ripgrep openbox
   at-spi2-core python3-pyatspi dbus-daemon dbus-bin
   qt6-wayland weston dpkg-dev file lintian appstream man-db x11-utils
-  poppler-utils python3-pypdf libxml2-dev
+  poppler-utils python3-pypdf libxml2-dev zlib1g-dev sqlite3
 )
 missing=()
 for p in "${packages[@]}"; do

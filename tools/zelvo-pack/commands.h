@@ -18,6 +18,7 @@ int DeleteCommand(const Args& args);
 int VerifyCommand(const Args& args);
 int BuildLibraryCommand(const Args& args);
 int SearchCommand(const Args& args);
+int IndexCommand(const Args& args);
 int BuildUpdateCommand(const Args& args);
 int ApplyUpdateCommand(const Args& args);
 int SongbookCommand(const Args& args);

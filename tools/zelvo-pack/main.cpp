@@ -29,9 +29,14 @@ Commands:
                                  build a complete library from a folder tree of UTF-8
                                  texts and JPEG pictures (the folder's layout:
                                  /usr/share/doc/zelvo/library-source.md.gz)
-  search ARCHIVE --title TEXT|--phrase TEXT [--case] [--key KEY]
+  search ARCHIVE --title TEXT|--phrase TEXT [--case] [--key KEY] [--no-index]
                                  the program's title or phrase search; prints artist,
-                                 album and track of every text found, tab-separated
+                                 album and track of every text found, tab-separated;
+                                 a phrase search uses the library's phrase index when
+                                 one is ready, unless --no-index
+  index ARCHIVE [--key KEY]      build the library's phrase index in the user's cache
+                                 folder ($XDG_CACHE_HOME/zelvo, else ~/.cache/zelvo);
+                                 prints the file written and its size in bytes
   build-update OLD NEW OUT --date D [--key KEY]
                                  write an update file that turns library OLD into NEW:
                                  deletions, covers, descriptions, lists and texts, and
@@ -90,7 +95,7 @@ const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
       {"create", CreateCommand}, {"list", ListCommand},     {"cat", CatCommand},
       {"extract", ExtractCommand}, {"add", AddCommand},     {"delete", DeleteCommand},
-      {"verify", VerifyCommand}, {"build-library", BuildLibraryCommand}, {"search", SearchCommand},
+      {"verify", VerifyCommand}, {"build-library", BuildLibraryCommand}, {"search", SearchCommand}, {"index", IndexCommand},
       {"build-update", BuildUpdateCommand}, {"apply-update", ApplyUpdateCommand}, {"songbook", SongbookCommand},
       {"import", ImportCommand}, {"export", ExportCommand}};
   return commands;

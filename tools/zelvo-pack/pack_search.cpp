@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "commands.h"
+#include "pack_index.h"
 #include "core/app/constants.h"
+#include "core/search/index/indexed_search.h"
 #include "core/search/search_cache.h"
 #include "core/text/cp1251.h"
 #include "source_text.h"
@@ -40,12 +42,16 @@ std::optional<search::SearchRequest> SearchRequestFrom(const ParsedArgs& parsed)
   return request;
 }
 
-void RunPackSearch(const TPAKFile& archive, const search::SearchRequest& request, const FoundTexts& found) {
+void RunPackSearch(const TPAKFile& archive, const search::SearchRequest& request, const FoundTexts& found,
+                   bool useIndex) {
   search::SearchCache cache;
   const auto texts = cache.TextsFor(archive);
   const auto library = cache.LibraryFor(archive, request.Mode == search::SearchMode::Phrase);
   ForwardingObserver observer(*library, found);
-  search::RunSearch(*library, texts.get(), request, std::vector<bool>(library->Artists().size(), false), observer);
+  std::unique_ptr<search::PhraseIndex> index;
+  if (useIndex && request.Mode == search::SearchMode::Phrase) index = ReadyPhraseIndex(archive, *library, request.TextKey);
+  search::RunSearchWithIndex(*library, texts.get(), request, std::vector<bool>(library->Artists().size(), false), observer,
+                             index.get());
 }
 
 }  // namespace zelvo::pack

@@ -19,7 +19,9 @@ std::optional<search::SearchRequest> SearchRequestFrom(const ParsedArgs& parsed)
 // Called with the results as they are found, indices into library.Candidates().
 using FoundTexts = std::function<void(const search::SearchLibrary& library, std::span<const std::uint32_t> found)>;
 
-// Runs the search over every artist of the archive.
-void RunPackSearch(const TPAKFile& archive, const search::SearchRequest& request, const FoundTexts& found);
+// Runs the search over every artist of the archive; a phrase search from the library's
+// phrase index when `useIndex` and one is ready.
+void RunPackSearch(const TPAKFile& archive, const search::SearchRequest& request, const FoundTexts& found,
+                   bool useIndex = true);
 
 }  // namespace zelvo::pack

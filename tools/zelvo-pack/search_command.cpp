@@ -10,7 +10,7 @@
 namespace zelvo::pack {
 
 int SearchCommand(const Args& args) {
-  const ParsedArgs parsed(args, {{"--title", "--phrase", "--key"}, {"--case"}}, 1, 1);
+  const ParsedArgs parsed(args, {{"--title", "--phrase", "--key"}, {"--case", "--no-index"}}, 1, 1);
   const std::optional<search::SearchRequest> request = SearchRequestFrom(parsed);
   if (!request) throw UsageError("search needs either --title TEXT or --phrase TEXT");
 
@@ -28,7 +28,7 @@ int SearchCommand(const Args& args) {
              Cp1251ToUtf8(library.TrackName(c)) + "\n";
     }
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) throw PackError("cannot write to standard output");
-  });
+  }, !parsed.Flag("--no-index"));
   if (std::fflush(stdout) != 0) throw PackError("cannot write to standard output");
   return 0;
 }

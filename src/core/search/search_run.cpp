@@ -92,6 +92,7 @@ class PhraseRun {
         texts_(texts),
         scanner_(request.TextKey, request.CaseSensitive),
         phraseForm_(LettersForm(request.Query, request.CaseSensitive)),
+        onlyCandidates_(request.OnlyCandidates),
         blocks_(std::move(blocks)),
         results_(blocks_.size()) {}
 
@@ -138,13 +139,19 @@ class PhraseRun {
     }
     Result& result = results_[index];
     if (!phraseForm_.empty()) {
-      const auto& slots = library_.TextSlots();
-      for (std::size_t c = blocks_[index].begin; c < blocks_[index].end; ++c) {
-        const TextSlot& slot = slots[c];
-        if (slot.length < 0) continue;  // listed, but no text entry: tested, not found
+      const auto test = [&](std::size_t c) {
+        const TextSlot& slot = library_.TextSlots()[c];
+        if (slot.length < 0) return;  // listed, but no text entry: tested, not found
         if (scanner_.Contains(texts_.Bytes(slot.offset, slot.length), phraseForm_, scratch())) {
           result.found.push_back(static_cast<std::uint32_t>(c));
         }
+      };
+      const Block& block = blocks_[index];
+      if (onlyCandidates_ != nullptr) {
+        auto it = std::lower_bound(onlyCandidates_->begin(), onlyCandidates_->end(), block.begin);
+        for (; it != onlyCandidates_->end() && *it < block.end; ++it) test(*it);
+      } else {
+        for (std::size_t c = block.begin; c < block.end; ++c) test(c);
       }
     }
     result.done.store(true, std::memory_order_release);
@@ -176,6 +183,7 @@ class PhraseRun {
   const ArchiveMapping& texts_;
   const ScrambledTextScanner scanner_;
   const std::string phraseForm_;
+  const std::vector<std::uint32_t>* onlyCandidates_;
   const std::vector<Block> blocks_;
   std::deque<Result> results_;
   std::atomic<std::size_t> next_{0};
@@ -201,7 +209,9 @@ SearchOutcome RunSearch(const SearchLibrary& library, const ArchiveMapping* text
   }
   if (texts == nullptr || !library.HasTextSlots()) throw std::logic_error("The phrase search needs the texts");
   const unsigned threads = request.Threads != 0 ? request.Threads : std::max(1u, std::thread::hardware_concurrency());
-  PhraseRun run(library, *texts, request, VisibleBlocks(library, hiddenArtists, kPhraseBlock));
+  // With the candidates known, a block tests few texts: as many tracks as a title block.
+  const std::size_t block = request.OnlyCandidates != nullptr ? kTitleBlock : kPhraseBlock;
+  PhraseRun run(library, *texts, request, VisibleBlocks(library, hiddenArtists, block));
   return run.Run(threads, observer);
 }
 

@@ -25,6 +25,9 @@ struct SearchRequest {
   std::string TextKey;  // the phrase search decodes the texts with it
   // Threads that test texts, the calling one included; 0: one per core.
   unsigned Threads = 0;
+  // Phrase search: when set, only these candidates (ascending) may hold the phrase, so only
+  // they are tested; the others count as tested and not found.
+  const std::vector<std::uint32_t>* OnlyCandidates = nullptr;
 };
 
 class SearchObserver {

@@ -66,6 +66,8 @@ struct MainFormSetup {
 
 QColor ToQColor(TColor color);
 
+class PhraseIndexKeeper;
+
 class TMainForm : public QMainWindow {
   Q_OBJECT
   friend class MainFormLink;  // what the settings window and the artist list reach
@@ -162,6 +164,8 @@ class TMainForm : public QMainWindow {
   // Catalogue operations, also run again by the update after it changed the library.
   void ClearTextPane();
   void ShowNoCover();
+  // Gets the phrase index of the library just opened ready in the background.
+  void KeepPhraseIndex();
   void FillArtistBox();
   void FillAlbumBox();
   void FillTrackList();
@@ -318,6 +322,7 @@ class TMainForm : public QMainWindow {
   bool closed_ = false;
   bool coverFailureReported_ = false;
   QWidget* editMenuSource_ = nullptr;
+  PhraseIndexKeeper* indexKeeper_ = nullptr;  // a child: made when a library first opens
 };
 
 }  // namespace zelvo

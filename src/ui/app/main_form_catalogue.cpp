@@ -25,6 +25,7 @@
 #include "ui/pages/view/text_view.h"
 #include "ui/resources/resource_names.h"
 #include "ui/resources/resources.h"
+#include "ui/search/phrase_index_keeper.h"
 #include "ui/text/archive_error_text.h"
 #include "ui/text/qt_cp1251.h"
 
@@ -72,6 +73,12 @@ void TMainForm::OpenLibrary() {
     FillTrackList();
     TellStartupStep(startup_step::kFirstLists);
   });
+  KeepPhraseIndex();  // once the first lists are shown, so that it takes nothing from them
+}
+
+void TMainForm::KeepPhraseIndex() {
+  if (indexKeeper_ == nullptr) indexKeeper_ = new PhraseIndexKeeper(Status, this);
+  indexKeeper_->Start(state_.PakFile, state_.TextKey);
 }
 
 void TMainForm::FillArtistBox() {

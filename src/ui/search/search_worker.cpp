@@ -1,5 +1,8 @@
 #include "ui/search/search_worker.h"
 
+#include "core/search/index/indexed_search.h"
+#include "ui/search/phrase_index_keeper.h"
+
 namespace zelvo {
 
 // Hands the results over to the inbox as names, so that the window needs nothing else.
@@ -45,7 +48,9 @@ void SearchWorker::Run(const TPAKFile& archive, search::SearchCache& cache, sear
     const bool phrase = request.Mode == search::SearchMode::Phrase;
     const auto library = cache.LibraryFor(archive, phrase);
     Observer observer(*this, *library);
-    search::RunSearch(*library, texts_.get(), request, search::HiddenArtistFlags(*library, hidden_), observer);
+    const auto index = phrase ? ReadyPhraseIndex(archive) : nullptr;
+    search::RunSearchWithIndex(*library, texts_.get(), request, search::HiddenArtistFlags(*library, hidden_), observer,
+                               index.get());
   } catch (const std::exception& e) {
     error = e.what();
   }

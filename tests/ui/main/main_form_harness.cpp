@@ -10,6 +10,8 @@
 namespace zelvo::test {
 
 MainFormHarness::MainFormHarness() {
+  // The window builds the library's phrase index in the cache folder: this test's own.
+  qputenv("XDG_CACHE_HOME", QByteArray::fromStdString((Folder() / "cache").string()));
   settings_ = std::make_unique<SettingsStore>(SettingsLocation{Folder() / "config", Folder()});
   ResetState();
 }
