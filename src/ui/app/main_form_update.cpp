@@ -11,7 +11,6 @@
 #include "ui/app/elided_label.h"
 #include "ui/app/main_form.h"
 #include "ui/app/text_list_box.h"
-#include "ui/search/phrase_index_keeper.h"
 #include "ui/text/qt_cp1251.h"
 #include "ui/update/update_form.h"
 
@@ -38,10 +37,10 @@ void TMainForm::Update_MenuClick() {
   }
   setup.CurrentSelection = [this] { return std::pair(ArtistText(), AlbumText()); };
   setup.ReloadLibrary = [this](const QString& artist, const QString& album) { ReloadAfterUpdate(artist, album); };
-  if (indexKeeper_ != nullptr) indexKeeper_->Stop();  // the update may change the library
-  TUpdateForm form(setup, this);
-  RunModal(form);
-  if (state_.PakFile.IsOpen()) KeepPhraseIndex();
+  ChangeLibrary([&] {
+    TUpdateForm form(setup, this);
+    RunModal(form);
+  });
 }
 
 void TMainForm::ReloadAfterUpdate(const QString& artist, const QString& album) {

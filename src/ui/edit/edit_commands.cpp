@@ -59,7 +59,7 @@ edit::EditResult EditCommands::Commit(const std::function<edit::EditResult(TPAKF
   TellAboutUpdatesOnce(*setup_.State, *setup_.Settings, *setup_.Messages);
   edit::EditResult result;
   AppState& state = *setup_.State;
-  RunWhileWindowWaits(setup_.Owner, [&] { result = change(state.PakFile, state.TextKey); });
+  setup_.AroundLibraryChange([&] { RunWhileWindowWaits(setup_.Owner, [&] { result = change(state.PakFile, state.TextKey); }); });
   if (!result.LibraryOpen) state.LibraryOpen = false;  // the new file could not be opened again
   if (!result.Succeeded()) {
     setup_.Messages->ShowMessageDialog("Ошибка!", FailureMessage(result), MessageKind::Error);

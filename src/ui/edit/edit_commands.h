@@ -29,6 +29,9 @@ struct EditCommandsSetup {
   std::function<edit::TrackPlace()> PlaceInView;
   // The library has changed: every view anew, on this album and (when not empty) this text.
   std::function<void(const edit::TrackPlace&)> ShowPlace;
+  // Runs a change of the library file: whatever reads the library in the background stops
+  // first and starts again on what the change left.
+  std::function<void(const std::function<void()>&)> AroundLibraryChange;
 };
 
 class EditCommands : public QObject {

@@ -199,8 +199,10 @@ void TImportForm::StartImport() {
       QMetaObject::invokeMethod(this, [this] { ShowProgress(0, 1, "Запись библиотеки..."); }, Qt::QueuedConnection);
     };
     AppState& state = *setup_.State;
-    RunWhileWindowServes([&] {
-      imported = edit::ImportSongs(state.PakFile, state.TextKey, scan.Songs, defaults, importing);
+    setup_.AroundLibraryChange([&] {
+      RunWhileWindowServes([&] {
+        imported = edit::ImportSongs(state.PakFile, state.TextKey, scan.Songs, defaults, importing);
+      });
     });
   }
   if (!imported.Write.LibraryOpen) setup_.State->LibraryOpen = false;

@@ -28,6 +28,9 @@ struct ImportFormSetup {
   MessageDialog* Messages = nullptr;
   std::function<void(QDialog&)> RunModal;  // the question for the artist and album
   std::function<void()> LibraryChanged;   // texts were added: every view anew
+  // Runs a change of the library file: whatever reads the library in the background stops
+  // first and starts again on what the change left.
+  std::function<void(const std::function<void()>&)> AroundLibraryChange;
 };
 
 class TImportForm : public QDialog {

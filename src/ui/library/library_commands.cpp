@@ -120,6 +120,7 @@ void LibraryCommands::ImportTexts_MenuClick() {
   setup.Messages = setup_.Messages;
   setup.RunModal = setup_.RunModal;
   setup.LibraryChanged = setup_.LibraryChanged;
+  setup.AroundLibraryChange = setup_.AroundLibraryChange;
   TImportForm form(std::move(setup), setup_.Owner);
   setup_.RunModal(form);
 }
@@ -140,7 +141,9 @@ bool LibraryCommands::OpenLibraryFile(const QString& file) {
   // there; the settings are written only when the user changes the library.
   const std::filesystem::path previous = AbsolutePath(LibraryFileOf(*setup_.State));
   const bool hadLibrary = setup_.State->LibraryOpen;
-  if (const std::optional<QString> failure = SwitchLibrary(*setup_.State, path)) {
+  std::optional<QString> failure;
+  setup_.AroundLibraryChange([&] { failure = SwitchLibrary(*setup_.State, path); });
+  if (failure) {
     setup_.Messages->ShowMessageDialog("Ошибка!", failure->toStdString(), MessageKind::Error);
     if (setup_.State->LibraryOpen) return false;
   } else {

@@ -27,6 +27,9 @@ struct LibraryCommandsSetup {
   QWidget* Owner = nullptr;                      // the main window: the dialogs' parent
   std::function<void(QDialog&)> RunModal;        // shows a secondary window modally
   std::function<void()> LibraryChanged;          // another library is open: every view anew
+  // Runs a change of the library file: whatever reads the library in the background stops
+  // first and starts again on what the change left.
+  std::function<void(const std::function<void()>&)> AroundLibraryChange;
   // The artist and album in view (windows-1251), for the export.
   std::function<std::pair<std::string, std::string>()> AlbumInView;
 };
