@@ -36,7 +36,7 @@ options=$(bash -c '
   COMP_WORDS=(zelvo-pack search lib.dat --); COMP_CWORD=3
   _zelvo_pack
   printf "%s\n" "${COMPREPLY[@]}"' _ "$pages/zelvo-pack.bash-completion" | sort | tr '\n' ' ')
-if [[ $options != "--case --key --phrase --title " ]]; then
+if [[ $options != "--case --key --no-index --phrase --title " ]]; then
   echo "completion of search's options: $options" >&2
   exit 1
 fi
