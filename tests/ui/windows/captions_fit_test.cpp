@@ -31,7 +31,7 @@ QString CutText(const QWidget& widget) {
   if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
     if (label->wordWrap() || label->text().isEmpty() || qobject_cast<const zelvo::ElidedLabel*>(label)) return {};
     if (label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text())) return {};
-    return metrics.horizontalAdvance(label->text()) <= label->contentsRect().width() ? QString() : label->text();
+    return metrics.horizontalAdvance(Plain(label->text())) <= label->contentsRect().width() ? QString() : label->text();
   }
   if (const auto* box = qobject_cast<const QCheckBox*>(&widget)) {
     return box->sizeHint().width() <= box->width() ? QString() : box->text();
