@@ -65,17 +65,21 @@ int main(int argc, char** argv) {
 
   zelvo::AppState state;
   state.PakFile.OpenArchive(file, zelvo::OpenMode::ReadOnly);
+  state.Search.BuildAhead(state.PakFile);  // as the main window does once the library is open
   state.TextsTotal = size.Tracks;
   QLineEdit findEd;
   zelvo::SearchFormHost host;
   host.FindEd = &findEd;
   zelvo::TSearchForm form(state, host);
   form.show();
-  QCoreApplication::processEvents();
+  // The window's own search on opening (of the empty box) ends before the timed one starts:
+  // fired later, its press would cancel the timed search.
+  while (form.Timer.isActive() || form.Searching()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   form.FindEd_1->setText("Track 007");
   const Timing first = TimeSearch(form);  // builds the walk of the library once
   const Timing again = TimeSearch(form);
-  std::printf("search window: title query \"Track 007\" on %d tracks, %d rows\n", size.Tracks, again.rows);
+  std::printf("search window: title query \"Track 007\" on %d tracks, %d rows (%d the first time)\n", size.Tracks,
+              again.rows, first.rows);
   for (const auto& [what, timing] : {std::pair{"first search after opening", first}, std::pair{"next search", again}}) {
     std::printf("  %-28s first row %8.1f ms   full list %8.1f ms   the press %6.1f ms   longest stall after it %6.1f ms\n",
                 what, timing.firstRowMs, timing.fullListMs, timing.pressMs, timing.longestStallMs);

@@ -72,6 +72,7 @@ void TMainForm::OpenLibrary() {
     FillTrackList();
     TellStartupStep(startup_step::kFirstLists);
   });
+  state_.Search.BuildAhead(state_.PakFile);  // the first search finds its walk ready
 }
 
 void TMainForm::FillArtistBox() {
