@@ -1,7 +1,8 @@
 // Times reading in the text view, offscreen, on track pages of Russian verse:
 //  - the find bar highlighting a phrase in a page of a 100 KB text and in the largest page
 //    the view shows (256 KB; longer pages are cut): the first search on a page (its letters
-//    mapped) and a search typed on the same page, goal under 20 ms;
+//    mapped) and a search typed on the same page, goal under 20 ms, beside the view painted
+//    without marks;
 //  - one zoom step on the largest page: the page laid out anew and the view repainted,
 //    goal under 50 ms.
 //   zelvo_reading_bench
@@ -90,6 +91,7 @@ void TimeHighlight(const char* name, std::size_t textBytes, const QString& phras
   std::printf("%s: %lld characters shown\n", name, static_cast<long long>(view.document()->characterCount()));
   Span first;
   Span typed;
+  Span bare;
   int places = 0;
   for (int run = 0; run < kRuns; ++run) {
     view.Clear();  // a new page: its letters are mapped again
@@ -104,10 +106,15 @@ void TimeHighlight(const char* name, std::size_t textBytes, const QString& phras
     view.viewport()->repaint();
     typing.Into(typed);
     places = bar.Count();
+    bar.Close();
+    const Stopwatch unmarked;  // the reference: the same view painted without marks
+    view.viewport()->repaint();
+    unmarked.Into(bare);
   }
   std::printf("  phrase \"%s\": %d places\n", phrase.toUtf8().constData(), places);
   Report("first search on the page, highlighted and painted", first, kHighlightGoalMs);
   Report("a key typed on the same page", typed, kHighlightGoalMs);
+  Report("reference: the view repainted without marks", bare, kHighlightGoalMs);
 }
 
 void TimeZoom() {

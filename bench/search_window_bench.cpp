@@ -77,13 +77,16 @@ int main(int argc, char** argv) {
 
   zelvo::AppState state;
   state.PakFile.OpenArchive(file, zelvo::OpenMode::ReadOnly);
+  state.Search.BuildAhead(state.PakFile);  // as the main window does once the library is open
   state.TextsTotal = size.Tracks;
   QLineEdit findEd;
   zelvo::SearchFormHost host;
   host.FindEd = &findEd;
   zelvo::TSearchForm form(state, host);
   form.show();
-  QCoreApplication::processEvents();
+  // The window's own search on opening (of the empty box) ends before the timed one starts:
+  // fired later, its press would cancel the timed search.
+  while (form.Timer.isActive() || form.Searching()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   std::unique_ptr<zelvo::PhraseIndexKeeper> keeper;
   QStatusBar status;
   const auto cache = std::filesystem::temp_directory_path() / ("zelvo-window-bench-cache-" + std::to_string(getpid()));
@@ -103,8 +106,8 @@ int main(int argc, char** argv) {
   }
   const Timing first = TimeSearch(form);  // builds the walk of the library once
   const Timing again = TimeSearch(form);
-  std::printf("search window: %s query \"%s\" on %d tracks, %d rows\n", phrase ? "phrase" : "title",
-              phrase ? phrase : "Track 007", size.Tracks, again.rows);
+  std::printf("search window: %s query \"%s\" on %d tracks, %d rows (%d the first time)\n", phrase ? "phrase" : "title",
+              phrase ? phrase : "Track 007", size.Tracks, again.rows, first.rows);
   for (const auto& [what, timing] : {std::pair{"first search after opening", first}, std::pair{"next search", again}}) {
     std::printf("  %-28s first row %8.1f ms   full list %8.1f ms   the press %6.1f ms   longest stall after it %6.1f ms\n",
                 what, timing.firstRowMs, timing.fullListMs, timing.pressMs, timing.longestStallMs);

@@ -9,6 +9,7 @@
 #include "core/app/constants.h"
 #include "core/library/archive/pak_file.h"
 #include "core/library/catalogue/collation.h"
+#include "core/search/search_cache.h"
 #include "core/text/colour_text.h"
 
 namespace zelvo {
@@ -79,6 +80,9 @@ struct AppState {
   std::vector<tlist> ArtistChain;
   std::vector<tlist> SearchResults;
   std::string SearchQuery;  // what the last search looked for, for the songbook of its rows
+  // The search's view of PakFile, kept between searches (declared after PakFile: it stops
+  // reading it before the archive goes).
+  search::SearchCache Search;
 
   std::int32_t CurrentTrackIndex = -1;
   std::int32_t ArtistsTotal = 0;

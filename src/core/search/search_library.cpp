@@ -1,5 +1,7 @@
 #include "core/search/search_library.h"
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -13,44 +15,101 @@ std::uint32_t Narrow(std::size_t value) {
   return static_cast<std::uint32_t>(value);
 }
 
+// A lease of the guard for one piece of reading, when the reading is guarded.
+class GuardedPiece {
+ public:
+  explicit GuardedPiece(const ReadLeases* guard) {
+    if (guard == nullptr) return;
+    lease_.emplace(*guard);
+    if (!*lease_) throw LibraryChanged();
+  }
+
+ private:
+  std::optional<ReadLeases::Lease> lease_;
+};
+
+// UpperText in place, as arithmetic rather than a table, so that the compiler does it many
+// bytes at a time over the whole pool.
+void UpperInPlace(archive_index::LargeString& text) {
+  for (char& c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool lower = static_cast<unsigned char>(byte - 'a') < 26 || byte >= 0xE0;
+    c = static_cast<char>(byte - (lower ? 0x20 : 0));
+  }
+}
+
+constexpr std::size_t kTypicalNameRoom = 32;
+
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
 }  // namespace
 
-SearchLibrary::SearchLibrary(const TPAKFile& archive) : generation_(archive.Generation()) {
-  std::unordered_map<std::string, std::uint32_t> albumIndex;
-  for (std::string& artist : ListArchiveDir(archive, kTextFolder, "dir")) {
+SearchLibrary::SearchLibrary(const TPAKFile& archive, const ReadLeases* guard) {
+  {
+    const GuardedPiece piece(guard);
+    generation_ = archive.Generation();
+    VisitArchiveDir(archive, kTextFolder, "dir", [this](std::string_view artist) { artists_.emplace_back(artist); });
+    // Room for every entry as a track and names of a typical length: the blocks are mapped,
+    // so room never used costs no memory.
+    const auto entries = static_cast<std::size_t>(archive.EntryCount());
+    candidates_.reserve(entries);
+    names_.reserve(entries * kTypicalNameRoom);
+  }
+  artistBegin_.reserve(artists_.size() + 1);
+  std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> albumIndex;
+  for (std::size_t artistNumber = 0; artistNumber < artists_.size(); ++artistNumber) {
+    const GuardedPiece piece(guard);
     artistBegin_.push_back(candidates_.size());
-    const auto artistNumber = Narrow(artists_.size());
-    for (const std::string& album : ListArchiveDir(archive, ArtistFolder(artist), "dir")) {
-      const auto [it, added] = albumIndex.try_emplace(album, Narrow(albums_.size()));
-      if (added) albums_.push_back(album);
-      for (const std::string& track : ListArchiveDir(archive, AlbumFolder(artist, album), "file")) {
-        candidates_.push_back({artistNumber, it->second, Narrow(names_.size()), Narrow(track.size())});
-        names_.append(track).push_back('\0');
+    const std::string& artist = artists_[artistNumber];
+    VisitArchiveDir(archive, ArtistFolder(artist), "dir", [&](std::string_view album) {
+      auto it = albumIndex.find(album);
+      if (it == albumIndex.end()) {
+        it = albumIndex.emplace(std::string(album), Narrow(albums_.size())).first;
+        albums_.emplace_back(album);
       }
-    }
-    artists_.push_back(std::move(artist));
+      const std::uint32_t albumNumber = it->second;
+      VisitArchiveDir(archive, AlbumFolder(artist, album), "file", [&](std::string_view track) {
+        candidates_.push_back({static_cast<std::uint32_t>(artistNumber), albumNumber, Narrow(names_.size()),
+                               Narrow(track.size())});
+        names_.append(track).push_back('\0');
+      });
+    });
   }
   artistBegin_.push_back(candidates_.size());
-  upperNames_ = UpperText(names_);
+  Narrow(artists_.size());
+  upperNames_.reserve(names_.size());
+  upperNames_ = names_;
+  UpperInPlace(upperNames_);
 }
 
 std::string_view SearchLibrary::TrackName(const Candidate& candidate) const {
   return std::string_view(names_).substr(candidate.nameOffset, candidate.nameLength);
 }
 
-void SearchLibrary::ResolveTextSlots(const TPAKFile& archive) {
+void SearchLibrary::ResolveTextSlots(const TPAKFile& archive, const ReadLeases* guard) {
   if (slotsResolved_) return;
-  if (archive.Generation() != generation_) throw ArchiveError(ArchiveError::Kind::Refused, "The library changed while it was being searched");
-  slots_.assign(candidates_.size(), TextSlot{});
+  constexpr std::size_t kPiece = 4096;  // names found under one lease
+  {
+    const GuardedPiece piece(guard);
+    if (archive.Generation() != generation_) throw LibraryChanged();
+  }
+  LargeVector<TextSlot> slots(candidates_.size());
   std::string entryName;
-  for (std::size_t i = 0; i < candidates_.size(); ++i) {
-    const Candidate& candidate = candidates_[i];
-    entryName = TrackEntryName(artists_[candidate.artist], albums_[candidate.album], TrackName(candidate));
-    if (const std::optional<int> index = archive.IndexOf(entryName)) {
-      const EntryRecord record = archive.Record(*index);
-      slots_[i] = {record.Offset, record.Length};
+  for (std::size_t begin = 0; begin < candidates_.size(); begin += kPiece) {
+    const GuardedPiece piece(guard);
+    for (std::size_t i = begin; i < std::min(candidates_.size(), begin + kPiece); ++i) {
+      const Candidate& candidate = candidates_[i];
+      entryName = TrackEntryName(artists_[candidate.artist], albums_[candidate.album], TrackName(candidate));
+      if (const std::optional<int> index = archive.IndexOf(entryName)) {
+        const EntryRecord record = archive.Record(*index);
+        slots[i] = {record.Offset, record.Length};
+      }
     }
   }
+  slots_ = std::move(slots);
   slotsResolved_ = true;
 }
 

@@ -11,9 +11,17 @@
 #include <string_view>
 #include <vector>
 
+#include "core/library/archive/large_array.h"
 #include "core/library/archive/pak_file.h"
+#include "core/library/archive/read_leases.h"
 
 namespace zelvo::search {
+
+// The archive changed while a guarded reading of it was under way.
+class LibraryChanged : public ArchiveError {
+ public:
+  LibraryChanged() : ArchiveError(Kind::Refused, "The library changed while it was being read for the search") {}
+};
 
 struct Candidate {
   std::uint32_t artist = 0;      // index into Artists()
@@ -31,12 +39,20 @@ struct TextSlot {
 
 class SearchLibrary {
  public:
-  // Reads the archive's names; the archive must not change meanwhile.
-  explicit SearchLibrary(const TPAKFile& archive);
+  // Reads the archive's names; the archive must not change meanwhile. With `guard` (see
+  // TPAKFile::GuardNameReads) the reading may run on another thread than the archive's: it
+  // holds a lease of the guard for each piece it reads, and throws LibraryChanged once the
+  // guard is revoked.
+  explicit SearchLibrary(const TPAKFile& archive, const ReadLeases* guard = nullptr);
 
   const std::vector<std::string>& Artists() const { return artists_; }
   const std::vector<std::string>& Albums() const { return albums_; }
-  const std::vector<Candidate>& Candidates() const { return candidates_; }
+  // The arrays that grow with the library are mapped in large blocks (see large_array.h):
+  // filling them would otherwise cost more in page faults than in the walk itself.
+  template <typename T>
+  using LargeVector = archive_index::LargeVector<T>;
+
+  const LargeVector<Candidate>& Candidates() const { return candidates_; }
   // Candidates [ArtistBegin(a), ArtistBegin(a + 1)) belong to artist a.
   std::size_t ArtistBegin(std::size_t artist) const { return artistBegin_[artist]; }
 
@@ -47,10 +63,10 @@ class SearchLibrary {
 
   // Finds the text entry of every candidate by name, as ReadScrambledEntry finds it, in the
   // archive the library was built from (unchanged since).
-  void ResolveTextSlots(const TPAKFile& archive);
+  void ResolveTextSlots(const TPAKFile& archive, const ReadLeases* guard = nullptr);
   bool HasTextSlots() const { return slotsResolved_; }
   // One per candidate once resolved.
-  const std::vector<TextSlot>& TextSlots() const { return slots_; }
+  const LargeVector<TextSlot>& TextSlots() const { return slots_; }
 
   std::uint64_t Generation() const { return generation_; }
 
@@ -59,11 +75,11 @@ class SearchLibrary {
   std::vector<std::string> artists_;
   std::vector<std::string> albums_;
   std::vector<std::size_t> artistBegin_;
-  std::vector<Candidate> candidates_;
-  std::string names_;
-  std::string upperNames_;
+  LargeVector<Candidate> candidates_;
+  archive_index::LargeString names_;
+  archive_index::LargeString upperNames_;
   bool slotsResolved_ = false;
-  std::vector<TextSlot> slots_;
+  LargeVector<TextSlot> slots_;
 };
 
 }  // namespace zelvo::search

@@ -166,7 +166,8 @@ class TMainForm : public QMainWindow {
   void ShowNoCover();
   // Gets the phrase index of the library just opened ready in the background.
   void KeepPhraseIndex();
-  // Runs what may replace the library file, with the phrase index's reading stopped meanwhile.
+  // Runs what may replace the library file, with the phrase index's reading stopped meanwhile;
+  // then gets the search walk and the phrase index of what the change left.
   void ChangeLibrary(const std::function<void()>& change);
   void FillArtistBox();
   void FillAlbumBox();

@@ -73,6 +73,7 @@ void TMainForm::OpenLibrary() {
     FillTrackList();
     TellStartupStep(startup_step::kFirstLists);
   });
+  state_.Search.BuildAhead(state_.PakFile);  // the first search finds its walk ready
   KeepPhraseIndex();  // once the first lists are shown, so that it takes nothing from them
 }
 

@@ -53,7 +53,9 @@ void TMainForm::CreateLibraryMenus(QMenu* fileMenu) {
 void TMainForm::ChangeLibrary(const std::function<void()>& change) {
   if (indexKeeper_ != nullptr) indexKeeper_->Stop();  // it reads the library from a thread of its own
   change();
-  if (state_.PakFile.IsOpen()) KeepPhraseIndex();
+  if (!state_.PakFile.IsOpen()) return;
+  state_.Search.BuildAhead(state_.PakFile);
+  KeepPhraseIndex();
 }
 
 }  // namespace zelvo

@@ -17,10 +17,11 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <numeric>
 
-#include "core/search/search_cache.h"
 #include "ui/access/accessible_names.h"
 #include "ui/resources/resources.h"
+#include "ui/search/found_tracks.h"
 #include "ui/search/search_result_model.h"
 #include "ui/search/search_worker.h"
 #include "ui/text/qt_cp1251.h"
@@ -35,17 +36,7 @@ WindowPlacement& Placement() {
   return placement;
 }
 
-// The walk and the map of the texts, kept from one search to the next while the library
-// stays the same.
-search::SearchCache& Cache() {
-  static search::SearchCache cache;
-  return cache;
-}
-
 constexpr int kCollectIntervalMs = 25;  // how often found rows are taken over and painted
-// Rows taken over at a time: a search that finds a hundred thousand texts fills the list in
-// steps that each leave the window free to paint and answer.
-constexpr std::size_t kRowsPerStep = 5'000;
 
 }  // namespace
 
@@ -194,7 +185,12 @@ void TSearchForm::FormCreate() {
   PageControl->setCurrentIndex(state_.SearchTabRequest == 1 ? 1 : 0);
   if (FindEd_1->text().isEmpty() && host_.FindEd != nullptr) FindEd_1->setText(host_.FindEd->text());
   // The phrase tab shows the last search's rows, whichever tab found them.
-  if (PageControl->currentIndex() == 1) model_->Append(state_.SearchResults);
+  if (PageControl->currentIndex() == 1 && !state_.SearchResults.empty()) {
+    model_->Show(std::make_shared<ListedTracks>(state_.SearchResults));
+    std::vector<std::uint32_t> all(state_.SearchResults.size());
+    std::iota(all.begin(), all.end(), 0u);
+    model_->Append(all);
+  }
   SetStatusText();
 }
 
@@ -252,13 +248,13 @@ void TSearchForm::StartSearch() {
   state_.FoundPhraseCaseSensitive = request.CaseSensitive;
   std::shared_ptr<const ArchiveMapping> texts;
   try {
-    if (!title) texts = Cache().TextsFor(state_.PakFile);
+    if (!title) texts = state_.Search.TextsFor(state_.PakFile);
   } catch (const std::exception&) {
     PageControl->setEnabled(true);
     if (host_.ShowError) host_.ShowError("Не удалось прочитать тексты библиотеки для поиска.");
     return;
   }
-  worker_ = std::make_unique<SearchWorker>(state_.PakFile, Cache(), std::move(texts), std::move(request),
+  worker_ = std::make_unique<SearchWorker>(state_.PakFile, state_.Search, std::move(texts), std::move(request),
                                            state_.HiddenArtists);
   FindBt->setText("Отмена");
   collectTimer_.start();
@@ -266,20 +262,15 @@ void TSearchForm::StartSearch() {
 
 void TSearchForm::CollectResults() {
   if (!worker_) return;
-  SearchWorker::News news = worker_->Take(kRowsPerStep);
-  const std::size_t taken = news.found.size();
-  if (taken != 0) {
+  SearchWorker::News news = worker_->Take();
+  if (!news.found.empty()) {
+    if (model_->rowCount() == 0) model_->Show(std::make_shared<LibraryTracks>(news.library));
     model_->Append(news.found);
-    state_.SearchResults.insert(state_.SearchResults.end(), std::make_move_iterator(news.found.begin()),
-                                std::make_move_iterator(news.found.end()));
     SetStatusText();
   }
   ProgressBar->setValue(static_cast<int>(std::min<std::int64_t>(news.tested, ProgressBar->maximum())));
-  if (!news.finished) {
-    // More rows are waiting: the next step follows once the window has painted this one.
-    if (taken == kRowsPerStep) QTimer::singleShot(0, this, [this] { CollectResults(); });
-    return;
-  }
+  if (!news.finished) return;
+  state_.SearchResults = std::move(news.results);
   worker_.reset();
   FinishSearch();
   if (!news.error.empty() && host_.ShowError) {

@@ -20,22 +20,24 @@ std::pair<std::size_t, std::size_t> SearchResultModel::Locate(int row) const {
   return {group, static_cast<std::size_t>(row - firstRow_[group])};
 }
 
-const tlist& SearchResultModel::Result(int row) const {
+std::uint32_t SearchResultModel::TrackAt(int row) const {
   const auto [group, at] = Locate(row);
-  return groups_[group]->rows[at];
+  return groups_[group]->tracks[at];
 }
+
+tlist SearchResultModel::Result(int row) const { return tracks_->Result(TrackAt(row)); }
 
 QVariant SearchResultModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   if (role != Qt::DisplayRole) return ui::StripedRowColour(index.row(), role);
-  const tlist& result = Result(index.row());
+  const std::uint32_t track = TrackAt(index.row());
   switch (index.column()) {
     case 0:
-      return FromCp1251(result.Artist);
+      return FromCp1251(tracks_->Artist(track));
     case 1:
-      return FromCp1251(result.Album);
+      return FromCp1251(tracks_->Album(track));
     default:
-      return FromCp1251(result.Title);
+      return FromCp1251(tracks_->Title(track));
   }
 }
 
@@ -45,14 +47,14 @@ QVariant SearchResultModel::headerData(int section, Qt::Orientation orientation,
   return section >= 0 && section < 3 ? QString(kCaptions[section]) : QVariant();
 }
 
-std::size_t SearchResultModel::InsertionPoint(const std::string& artist) const {
-  const auto at = std::upper_bound(groups_.begin(), groups_.end(), artist, [](const std::string& a, const auto& group) {
+std::size_t SearchResultModel::InsertionPoint(std::string_view artist) const {
+  const auto at = std::upper_bound(groups_.begin(), groups_.end(), artist, [](std::string_view a, const auto& group) {
     return CollateCompare(a, group->artist) < 0;
   });
   return static_cast<std::size_t>(at - groups_.begin());
 }
 
-SearchResultModel::Group& SearchResultModel::GroupOf(const std::string& artist, bool sortsLast) {
+SearchResultModel::Group& SearchResultModel::GroupOf(std::string_view artist, bool sortsLast) {
   if (const auto it = byArtist_.find(artist); it != byArtist_.end()) return *it->second;
   auto group = std::make_unique<Group>();
   group->artist = artist;
@@ -65,31 +67,45 @@ SearchResultModel::Group& SearchResultModel::GroupOf(const std::string& artist, 
 
 void SearchResultModel::RecountRows() {
   firstRow_.assign(1, 0);
-  for (const auto& group : groups_) firstRow_.push_back(firstRow_.back() + static_cast<int>(group->rows.size()));
+  firstRow_.reserve(groups_.size() + 1);
+  for (const auto& group : groups_) firstRow_.push_back(firstRow_.back() + static_cast<int>(group->tracks.size()));
 }
 
-bool SearchResultModel::SortsAfterEveryRow(const std::vector<tlist>& results) const {
+bool SearchResultModel::SortsAfterEveryRow(std::span<const std::uint32_t> found) const {
   // Results come artist by artist: only a change of artist needs a comparison.
-  const std::string* previous = groups_.empty() ? nullptr : &groups_.back()->artist;
-  for (const tlist& result : results) {
-    if (previous != nullptr && result.Artist != *previous) {
-      if (CollateCompare(result.Artist, *previous) < 0) return false;
+  std::string_view previous;
+  bool any = !groups_.empty();
+  if (any) previous = groups_.back()->artist;
+  for (const std::uint32_t track : found) {
+    const std::string_view artist = tracks_->Artist(track);
+    if (any && artist != previous) {
+      if (CollateCompare(artist, previous) < 0) return false;
       // An artist seen before, among equally sorting ones, whose group is not the last.
-      if (const auto it = byArtist_.find(result.Artist); it != byArtist_.end() && it->second != groups_.back().get())
+      if (const auto it = byArtist_.find(artist); it != byArtist_.end() && it->second != groups_.back().get())
         return false;
     }
-    previous = &result.Artist;
+    previous = artist;
+    any = true;
   }
   return true;
 }
 
-void SearchResultModel::Append(const std::vector<tlist>& results) {
-  if (results.empty()) return;
+void SearchResultModel::AddAll(std::span<const std::uint32_t> found, bool sortLast) {
+  Group* group = nullptr;
+  for (const std::uint32_t track : found) {
+    const std::string_view artist = tracks_->Artist(track);
+    if (group == nullptr || group->artist != artist) group = &GroupOf(artist, sortLast);
+    group->tracks.push_back(track);
+  }
+  RecountRows();
+}
+
+void SearchResultModel::Append(std::span<const std::uint32_t> found) {
+  if (found.empty() || !tracks_) return;
   const int before = rowCount();
-  if (SortsAfterEveryRow(results)) {
-    beginInsertRows({}, before, before + static_cast<int>(results.size()) - 1);
-    for (const tlist& result : results) GroupOf(result.Artist, true).rows.push_back(result);
-    RecountRows();
+  if (SortsAfterEveryRow(found)) {
+    beginInsertRows({}, before, before + static_cast<int>(found.size()) - 1);
+    AddAll(found, true);
     endInsertRows();
     return;
   }
@@ -101,20 +117,21 @@ void SearchResultModel::Append(const std::vector<tlist>& results) {
     const auto [group, at] = Locate(index.row());
     held.emplace_back(groups_[group].get(), at);
   }
-  for (const tlist& result : results) GroupOf(result.Artist, false).rows.push_back(result);
-  RecountRows();
+  AddAll(found, false);
   QModelIndexList moved;
   for (int i = 0; i < persistent.size(); ++i) {
-    const auto position = std::find_if(groups_.begin(), groups_.end(), [&](const auto& g) { return g.get() == held[static_cast<std::size_t>(i)].first; });
-    const int row = firstRow_[static_cast<std::size_t>(position - groups_.begin())] + static_cast<int>(held[static_cast<std::size_t>(i)].second);
+    const auto& [group, at] = held[static_cast<std::size_t>(i)];
+    const auto position = std::find_if(groups_.begin(), groups_.end(), [&](const auto& g) { return g.get() == group; });
+    const int row = firstRow_[static_cast<std::size_t>(position - groups_.begin())] + static_cast<int>(at);
     moved.push_back(index(row, persistent[i].column()));
   }
   changePersistentIndexList(persistent, moved);
   emit layoutChanged();
 }
 
-void SearchResultModel::Clear() {
+void SearchResultModel::Show(std::shared_ptr<const FoundTracks> tracks) {
   beginResetModel();
+  tracks_ = std::move(tracks);
   groups_.clear();
   byArtist_.clear();
   firstRow_.clear();

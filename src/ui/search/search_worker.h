@@ -19,10 +19,14 @@ class SearchWorker {
  public:
   // What has come in since the last Take.
   struct News {
-    std::vector<tlist> found;  // in walk order
-    std::int64_t tested = 0;   // tracks tested so far
-    bool finished = false;     // the search has ended (completed, stopped or failed)
-    std::string error;         // why it failed (English, for the log), empty when it did not
+    // The library searched, once the search has it; `found` are numbers of its candidates.
+    std::shared_ptr<const search::SearchLibrary> library;
+    std::vector<std::uint32_t> found;  // in walk order
+    std::int64_t tested = 0;           // tracks tested so far
+    bool finished = false;             // the search has ended (completed, stopped or failed)
+    std::string error;                 // why it failed (English, for the log), empty when it did not
+    // Once finished: every track found, in walk order, as the last search's results.
+    std::vector<tlist> results;
   };
 
   // Starts the search; `texts` is the map of the archive (phrase search only), made on the
@@ -38,8 +42,7 @@ class SearchWorker {
   void RequestStop() { stop_ = true; }
   // Stops the search and waits until it has ended; its last news can still be taken.
   void StopAndWait();
-  // At most `maxRows` of the rows found; `finished` only once all of them are taken.
-  News Take(std::size_t maxRows);
+  News Take();
 
  private:
   class Observer;

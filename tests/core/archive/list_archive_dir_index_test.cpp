@@ -75,6 +75,9 @@ class ListArchiveDirIndexTest : public ::testing::Test {
       for (const std::string_view mode : {"dir", "file", "files"}) {
         const std::vector<std::string> listed = ScanArchiveDir(archive_, folder, mode);
         ASSERT_EQ(ListArchiveDir(archive_, folder, mode), listed) << when << ": folder \"" << folder << "\" mode " << mode;
+        std::vector<std::string> visited;
+        VisitArchiveDir(archive_, folder, mode, [&](std::string_view name) { visited.emplace_back(name); });
+        ASSERT_EQ(visited, listed) << when << ": visiting folder \"" << folder << "\" mode " << mode;
         ASSERT_EQ(CountArchiveDir(archive_, folder, mode), static_cast<int>(listed.size()))
             << when << ": folder \"" << folder << "\" mode " << mode;
       }

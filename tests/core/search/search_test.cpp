@@ -398,6 +398,66 @@ TEST_F(SearchTest, ClosingTheArchiveRevokesItsMaps) {
   EXPECT_FALSE(static_cast<bool>(ArchiveMapping::Lease(*mapping)));
 }
 
+// What a walk holds, in UTF-8, with each track's text slot.
+std::vector<std::string> WalkOf(const SearchLibrary& library) {
+  std::vector<std::string> walk;
+  for (std::size_t i = 0; i < library.Candidates().size(); ++i) {
+    const Candidate& c = library.Candidates()[i];
+    std::string row = Cp1251ToUtf8(library.Artists()[c.artist]) + " / " + Cp1251ToUtf8(library.Albums()[c.album]) +
+                      " / " + Cp1251ToUtf8(library.TrackName(c)) + " | " +
+                      Cp1251ToUtf8(library.NamePool(false).substr(c.nameOffset, c.nameLength));
+    if (library.HasTextSlots()) {
+      row += " @" + std::to_string(library.TextSlots()[i].offset) + "+" + std::to_string(library.TextSlots()[i].length);
+    }
+    walk.push_back(row);
+  }
+  return walk;
+}
+
+// The walk built ahead on a thread of its own is the one built in place, text slots and the
+// upper-cased names included, for folders of several spellings too.
+TEST_F(SearchTest, TheWalkBuiltAheadIsTheWalkBuiltInPlace) {
+  std::vector<ArchiveEntry> entries = ManyTracks(5000);
+  for (const ArchiveEntry& entry : std::vector<ArchiveEntry>{{W("Text/b/X/4.zelvo"), Text("четыре")},
+                                                             {W("Text/B/x/list"), "1"},
+                                                             {W("Text/Артист/альбом/ёж"), Text("ёж")},
+                                                             {W("Text/Артист/альбом/ёж.zelvo"), Text("ёж")},
+                                                             {W("Text/АРТИСТ/Альбом/Song1.zelvo"), Text("два")}}) {
+    entries.push_back(entry);
+  }
+  Open(entries);
+  cache_.BuildAhead(archive_);
+  const auto ahead = cache_.LibraryFor(archive_, true);
+  SearchLibrary inPlace(archive_);
+  inPlace.ResolveTextSlots(archive_);
+  EXPECT_EQ(WalkOf(*ahead), WalkOf(inPlace));
+  EXPECT_EQ(ahead->NamePool(false), UpperText(ahead->NamePool(true)));
+  // Two spellings of the artist, each walking two spellings of the album.
+  EXPECT_EQ(Rows(SearchMode::Phrase, "ёж", false).size(), 4u);
+}
+
+// A change of the archive stops a walk built ahead of it; the search then walks the archive
+// as it is now, whether the change came while the walk was built or after.
+TEST_F(SearchTest, AChangeOfTheArchiveGivesTheWalkBuiltAheadUp) {
+  Open(ManyTracks(20000), OpenMode::ReadWrite);
+  cache_.BuildAhead(archive_);
+  archive_.AddEntry(Track("Новый", "Альбом", "свежий"), "", Text("слово"));
+  EXPECT_EQ(Rows(SearchMode::Title, "свежий", false).size(), 1u);
+  cache_.BuildAhead(archive_);
+  cache_.LibraryFor(archive_, true);
+  archive_.AddEntry(Track("Новый", "Альбом", "свежий 2"), "", Text("слово"));
+  EXPECT_EQ(Rows(SearchMode::Phrase, "слово", false).size(), 20002u);
+
+  // A guarded reading refuses to start, or to go on, once the names may have changed.
+  const auto guard = archive_.GuardNameReads();
+  EXPECT_NO_THROW(SearchLibrary(archive_, guard.get()));
+  archive_.ReloadNames();
+  EXPECT_THROW(SearchLibrary(archive_, guard.get()), LibraryChanged);
+  // Closing the archive under a walk being built ends it: nothing is read after.
+  cache_.BuildAhead(archive_);
+  archive_.CloseAll();
+}
+
 TEST_F(SearchTest, AnEmptyQuerySearchesNothing) {
   Open(ManyTracks(3));
   for (const SearchMode mode : {SearchMode::Title, SearchMode::Phrase}) {

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -47,6 +48,17 @@ QString CurrentPlace(zelvo::TMainForm& form) {
   const zelvo::search::TextSpan span = form.FindBar->Places().at(static_cast<std::size_t>(form.FindBar->Current()));
   return form.ViewText->document()->toRawText().mid(static_cast<qsizetype>(span.begin),
                                                      static_cast<qsizetype>(span.end - span.begin));
+}
+
+// The colour the view paints at the top of the first letter of a found place, where the
+// background shows, not the letter (the page's background is white).
+QColor PaintedOver(zelvo::TMainForm& form, int place) {
+  const zelvo::search::TextSpan span = form.FindBar->Places().at(static_cast<std::size_t>(place));
+  QTextCursor cursor(form.ViewText->document());
+  cursor.setPosition(static_cast<int>(span.begin));
+  const QRect caret = form.ViewText->cursorRect(cursor);
+  const QImage shown = form.ViewText->viewport()->grab().toImage();
+  return shown.pixelColor(caret.left() + 2, caret.top() + 1);
 }
 
 }  // namespace
@@ -250,10 +262,13 @@ void ReadingTest::FindBarCountsAndGoesRound() {
   }
   QTRY_COMPARE(form.FindBar->CountLabel->text(), QString("1 из 2"));
   QCOMPARE(CurrentPlace(form), QString("Утр"));
-  QCOMPARE(form.ViewText->extraSelections().size(), 2);
+  QCOMPARE(form.ViewText->Marks().Places().size(), size_t{2});
+  QCOMPARE(PaintedOver(form, 0), zelvo::ui::FoundMarks::kCurrentColour);
   QTest::keyClick(form.FindBar->FindText, Qt::Key_Return);
   QCOMPARE(form.FindBar->CountLabel->text(), QString("2 из 2"));
   QCOMPARE(CurrentPlace(form), QString("утр"));
+  QCOMPARE(PaintedOver(form, 0), zelvo::ui::FoundMarks::kPlaceColour);
+  QCOMPARE(PaintedOver(form, 1), zelvo::ui::FoundMarks::kCurrentColour);
   QTest::keyClick(form.FindBar->FindText, Qt::Key_Return);
   QCOMPARE(form.FindBar->CountLabel->text(), QString("1 из 2"));
   QTest::keyClick(form.FindBar->FindText, Qt::Key_Return, Qt::ShiftModifier);
@@ -268,11 +283,11 @@ void ReadingTest::FindBarCountsAndGoesRound() {
   QTRY_COMPARE(form.FindBar->CountLabel->text(), QString("1 из 1"));
   harness_->PickTrack(2);  // "Вечер"
   QTRY_COMPARE(form.FindBar->CountLabel->text(), QString("Не найдено"));
-  QVERIFY(form.ViewText->extraSelections().isEmpty());
+  QVERIFY(form.ViewText->Marks().Places().empty());
 
   QTest::keyClick(form.FindBar->FindText, Qt::Key_Escape);
   QVERIFY(!form.FindBar->isVisible());
-  QVERIFY(form.ViewText->extraSelections().isEmpty());
+  QVERIFY(form.ViewText->Marks().Places().empty());
   QVERIFY(!form.FullScreen->isVisible());
 }
 
@@ -331,11 +346,10 @@ void ReadingTest::PhraseSearchShowsThePhraseInTheText() {
   // The whole span across the comma and the line break of the displayed page.
   const QString place = QString("аптека,") + QChar(QChar::LineSeparator) + "Бессмысленный";
   QCOMPARE(CurrentPlace(form), place);
-  const QList<QTextEdit::ExtraSelection> marks = form.ViewText->extraSelections();
-  QCOMPARE(marks.size(), 1);
-  const zelvo::search::TextSpan span = form.FindBar->Places().front();
-  QCOMPARE(marks[0].cursor.selectionStart(), static_cast<int>(span.begin));
-  QCOMPARE(marks[0].cursor.selectionEnd(), static_cast<int>(span.end));
+  const zelvo::ui::FoundMarks& marks = form.ViewText->Marks();
+  QCOMPARE(marks.Places().size(), size_t{1});
+  QCOMPARE(marks.Current(), 0);
+  QVERIFY(marks.Places().front() == form.FindBar->Places().front());
 
   if (const QByteArray shot = qgetenv("ZELVO_SCREENSHOT"); !shot.isEmpty()) {
     form.ZoomIn_Menu->trigger();

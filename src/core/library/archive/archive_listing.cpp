@@ -136,6 +136,32 @@ std::vector<std::string> ListArchiveDir(const TPAKFile& archive, std::string_vie
   return ListFolders(names, *request, FoldersOf(names, *request));
 }
 
+void VisitArchiveDir(const TPAKFile& archive, std::string_view folder, std::string_view mode,
+                     const std::function<void(std::string_view)>& visit) {
+  const std::optional<ListingRequest> request = RequestOf(archive, folder, mode);
+  if (!request) return;
+  const EntryNames& names = archive.IndexedNames();
+  const std::vector<std::uint32_t> folders = FoldersOf(names, *request);
+  if (folders.size() == 1) {
+    // One spelling of the folder: its subfolders differ in their bytes, and its files are
+    // shown once each unless the tree says they may repeat.
+    const auto& tree = names.Folders();
+    if (request->wantFolders) {
+      for (std::uint32_t child = tree[folders.front()].firstChild; child != kNone; child = tree[child].nextSibling)
+        visit(tree.Component(child));
+      return;
+    }
+    if (!tree[folders.front()].filesMayRepeat) {
+      for (std::uint32_t entry = tree[folders.front()].firstFile; entry != kNone; entry = names.NextInFolder(entry)) {
+        const std::string_view fileName = names.FileName(static_cast<int>(entry));
+        if (archive_listing::IsListedFile(fileName)) visit(archive_listing::ListedName(fileName));
+      }
+      return;
+    }
+  }
+  for (const std::string& name : ListFolders(names, *request, folders)) visit(name);
+}
+
 int CountArchiveDir(const TPAKFile& archive, std::string_view folder, std::string_view mode) {
   const std::optional<ListingRequest> request = RequestOf(archive, folder, mode);
   if (!request) return 0;

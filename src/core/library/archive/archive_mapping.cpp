@@ -31,23 +31,4 @@ std::string_view ArchiveMapping::Bytes(std::int64_t offset, std::int64_t length)
   return {static_cast<const char*>(base_) + offset, static_cast<std::size_t>(length)};
 }
 
-ArchiveMapping::Lease::Lease(const ArchiveMapping& mapping) : mapping_(mapping) {
-  const std::lock_guard lock(mapping_.mutex_);
-  if (mapping_.Revoked()) return;
-  ++mapping_.leases_;
-  held_ = true;
-}
-
-ArchiveMapping::Lease::~Lease() {
-  if (!held_) return;
-  const std::lock_guard lock(mapping_.mutex_);
-  if (--mapping_.leases_ == 0) mapping_.released_.notify_all();
-}
-
-void ArchiveMapping::Revoke() {
-  std::unique_lock lock(mutex_);
-  revoked_.store(true, std::memory_order_release);
-  released_.wait(lock, [this] { return leases_ == 0; });
-}
-
 }  // namespace zelvo

@@ -5,13 +5,12 @@
 // revoked flag and waits until every reader that holds a lease has let go. A reader takes a
 // lease around its reads and stops when it cannot get one, so it never reads data that has
 // been moved or cut off. Reads take microseconds between leases, so the wait is short.
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string_view>
+
+#include "core/library/archive/read_leases.h"
 
 namespace zelvo {
 
@@ -30,28 +29,21 @@ class ArchiveMapping {
   // While a lease is held the mapped data stays where it is. No lease after Revoke.
   class Lease {
    public:
-    explicit Lease(const ArchiveMapping& mapping);
-    ~Lease();
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    explicit operator bool() const { return held_; }
+    explicit Lease(const ArchiveMapping& mapping) : lease_(mapping.leases_) {}
+    explicit operator bool() const { return static_cast<bool>(lease_); }
 
    private:
-    const ArchiveMapping& mapping_;
-    bool held_ = false;
+    ReadLeases::Lease lease_;
   };
 
-  bool Revoked() const { return revoked_.load(std::memory_order_acquire); }
+  bool Revoked() const { return leases_.Revoked(); }
   // Refuses new leases and waits until the held ones are released.
-  void Revoke();
+  void Revoke() { leases_.Revoke(); }
 
  private:
   void* base_ = nullptr;
   std::int64_t size_ = 0;
-  std::atomic<bool> revoked_{false};
-  mutable std::mutex mutex_;
-  mutable std::condition_variable released_;
-  mutable int leases_ = 0;
+  ReadLeases leases_;
 };
 
 }  // namespace zelvo

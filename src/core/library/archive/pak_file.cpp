@@ -136,10 +136,20 @@ struct TPAKFile::Impl {
   // Numbers are never reused, not even by another archive object: a generation names one
   // state of one archive.
   void NewGeneration() {
+    RevokeNameReaders();
     static std::atomic<std::uint64_t> last{0};
     generation = ++last;
   }
   mutable std::vector<std::weak_ptr<ArchiveMapping>> mappings;
+  mutable std::vector<std::weak_ptr<ReadLeases>> nameReaders;
+
+  // Before the names can change: no reader on another thread may still look at them.
+  void RevokeNameReaders() {
+    for (const auto& weak : nameReaders) {
+      if (const auto readers = weak.lock()) readers->Revoke();
+    }
+    nameReaders.clear();
+  }
 
   // Before entry data move or the file is let go: no reader of a map may still look at it.
   void RevokeMappings() {
@@ -164,6 +174,7 @@ struct TPAKFile::Impl {
 
   // The exclusive lock for a change of the active archive; `action` begins the messages.
   ExclusiveChange LockForChange(const std::string& action) {
+    RevokeNameReaders();  // catching up with other writers reads the names anew
     const std::shared_ptr<OpenedArchive> archive = ActiveShared();
     if (!archive->writable) {
       throw ArchiveError(ArchiveError::Kind::Refused, action + ": the archive is opened for reading only");
@@ -244,7 +255,7 @@ struct TPAKFile::Impl {
 };
 
 TPAKFile::TPAKFile() : impl_(std::make_unique<Impl>()) {}
-TPAKFile::~TPAKFile() = default;
+TPAKFile::~TPAKFile() { impl_->RevokeNameReaders(); }
 
 TPAKFile::ExclusiveChange::ExclusiveChange(std::weak_ptr<OpenedArchive> archive) : archive_(std::move(archive)) {}
 TPAKFile::ExclusiveChange::ExclusiveChange(ExclusiveChange&& other) noexcept = default;
@@ -329,6 +340,13 @@ std::shared_ptr<const ArchiveMapping> TPAKFile::MapForReading() const {
   std::erase_if(impl_->mappings, [](const auto& weak) { return weak.expired(); });
   impl_->mappings.push_back(mapping);
   return mapping;
+}
+
+std::shared_ptr<const ReadLeases> TPAKFile::GuardNameReads() const {
+  auto readers = std::make_shared<ReadLeases>();
+  std::erase_if(impl_->nameReaders, [](const auto& weak) { return weak.expired(); });
+  impl_->nameReaders.push_back(readers);
+  return readers;
 }
 
 const archive_index::EntryNames& TPAKFile::IndexedNames() const {

@@ -17,6 +17,7 @@
 namespace zelvo {
 
 class ArchiveMapping;
+class ReadLeases;
 namespace archive_index {
 class EntryNames;
 }
@@ -155,6 +156,10 @@ class TPAKFile {
   // A read-only map of the active archive's file. It is revoked (see ArchiveMapping) before
   // an entry is removed and when the archives are closed.
   std::shared_ptr<const ArchiveMapping> MapForReading() const;
+  // For a reader of the names and records on another thread: it holds a lease of these
+  // around its reads. They are revoked before the names can change (a change, a reload,
+  // another archive opened, closing), so a reader that gets no lease must stop.
+  std::shared_ptr<const ReadLeases> GuardNameReads() const;
 
   // Case-insensitive (ASCII and windows-1251 letters); the first record of a name.
   bool HasEntry(std::string_view name) const;
@@ -189,6 +194,8 @@ class TPAKFile {
   friend std::vector<std::string> ListArchiveDir(const TPAKFile& archive, std::string_view folder,
                                                  std::string_view mode);
   friend int CountArchiveDir(const TPAKFile& archive, std::string_view folder, std::string_view mode);
+  friend void VisitArchiveDir(const TPAKFile& archive, std::string_view folder, std::string_view mode,
+                              const std::function<void(std::string_view)>& visit);
   // The names of the active archive, with their folders; empty when none is open.
   const archive_index::EntryNames& IndexedNames() const;
 
@@ -201,7 +208,11 @@ class TPAKFile {
 // appearance. The folder matches after UpperText; the archive's own file name is the root.
 // Only entries named exactly "list" and "info" are left out (a track "list.zelvo" is listed).
 std::vector<std::string> ListArchiveDir(const TPAKFile& archive, std::string_view folder, std::string_view mode);
-// The number of names ListArchiveDir gives, without making them: for a folder of files
+// Calls visit(name) for each name ListArchiveDir gives, in its order, mostly without making
+// them: a folder of one spelling is read straight from the archive's folder tree.
+void VisitArchiveDir(const TPAKFile& archive, std::string_view folder, std::string_view mode,
+                     const std::function<void(std::string_view)>& visit);
+// The number of names ListArchiveDir gives: for a folder of files
 // mostly read from the folder's own count.
 int CountArchiveDir(const TPAKFile& archive, std::string_view folder, std::string_view mode);
 

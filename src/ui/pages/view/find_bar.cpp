@@ -17,29 +17,10 @@
 namespace zelvo::ui {
 namespace {
 
-// The colours browsers mark found text with: all places, and the current one.
-const QColor kPlaceColour(255, 255, 0);
-const QColor kCurrentColour(255, 150, 50);
-
-// Only the places in the part of the page in view are painted (they are given anew at each
-// scroll): a phrase of one letter may stand tens of thousands of times in a long page, and
-// the view measures and paints every highlight it is given.
-constexpr int kPaintedAround = 200;  // characters before and after the part in view
-
 // The box keeps room for this many letters; the bar takes two rows where one would leave
 // it less than kRoomyBoxLetters.
 constexpr int kLeastBoxLetters = 10;
 constexpr int kRoomyBoxLetters = 20;
-
-QTextEdit::ExtraSelection Mark(QTextDocument* document, const search::TextSpan& span, const QColor& colour) {
-  QTextEdit::ExtraSelection mark;
-  mark.cursor = QTextCursor(document);
-  mark.cursor.setPosition(static_cast<int>(span.begin));
-  mark.cursor.setPosition(static_cast<int>(span.end), QTextCursor::KeepAnchor);
-  mark.format.setBackground(colour);
-  mark.format.setForeground(Qt::black);
-  return mark;
-}
 
 QToolButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QString& hint) {
   auto* button = new QToolButton(parent);
@@ -63,9 +44,6 @@ FindBar::FindBar(TextView* view) : QWidget(view), view_(view) {
   connect(&findTimer_, &QTimer::timeout, this, [this] { Refind(); });
   connect(view_, &TextView::PageShown, this, [this] {
     if (isVisible()) findTimer_.start();
-  });
-  connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-    if (isVisible()) Highlight();
   });
   view_->installEventFilter(this);
   // Esc closes the bar wherever the focus is in the window that shows the text, e.g. after
@@ -174,7 +152,7 @@ void FindBar::Close() {
   findTimer_.stop();
   spans_.clear();
   current_ = -1;
-  view_->setExtraSelections({});
+  view_->MarkFoundPlaces({}, -1);
   view_->SetBottomMargin(0);
   closeKey_->setEnabled(false);
   hide();
@@ -235,22 +213,8 @@ void FindBar::ShowCurrent() {
   ShowCount();
 }
 
-void FindBar::Highlight() {
-  QList<QTextEdit::ExtraSelection> marks;
-  if (!spans_.empty()) {
-    QTextDocument* document = view_->document();
-    const int from = view_->cursorForPosition(QPoint(0, 0)).position() - kPaintedAround;
-    const QRect shown = view_->viewport()->rect();
-    const int to = view_->cursorForPosition(shown.bottomRight()).position() + kPaintedAround;
-    auto place = std::lower_bound(spans_.begin(), spans_.end(), static_cast<std::size_t>(std::max(0, from)),
-                                  [](const search::TextSpan& span, std::size_t at) { return span.end < at; });
-    for (; place != spans_.end() && place->begin <= static_cast<std::size_t>(std::max(0, to)); ++place) {
-      const bool current = place - spans_.begin() == current_;
-      marks.append(Mark(document, *place, current ? kCurrentColour : kPlaceColour));
-    }
-  }
-  view_->setExtraSelections(marks);
-}
+// The view paints the marks of the places in view at each paint, scrolled or not.
+void FindBar::Highlight() { view_->MarkFoundPlaces(spans_, current_); }
 
 void FindBar::ShowCount() {
   if (FindText->text().isEmpty()) {

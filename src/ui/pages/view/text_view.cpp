@@ -3,6 +3,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QWheelEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -79,7 +81,7 @@ bool TextView::focusNextPrevChild(bool next) {
 // everything it held: formats, layout and pictures.
 void TextView::StartNewDocument() {
   hovered_.clear();
-  setExtraSelections({});  // highlights point into the document that goes
+  marks_.Set({}, -1);  // the places lie in the document that goes
   auto* fresh = new QTextDocument(this);
   fresh->setUndoRedoEnabled(false);
   fresh->setDefaultFont(font());
@@ -246,6 +248,20 @@ QVariant TextView::loadResource(int type, const QUrl& name) {
 void TextView::mouseMoveEvent(QMouseEvent* event) {
   QTextBrowser::mouseMoveEvent(event);
   HoverLinkAt(event->position().toPoint());
+}
+
+void TextView::MarkFoundPlaces(std::vector<search::TextSpan> places, int current) {
+  marks_.Set(std::move(places), current);
+  viewport()->update();
+}
+
+void TextView::paintEvent(QPaintEvent* event) {
+  QTextBrowser::paintEvent(event);
+  if (marks_.Places().empty()) return;
+  QPainter painter(viewport());
+  const QPointF scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+  const bool dark = palette().color(QPalette::Base).lightness() < 128;
+  marks_.Paint(painter, *document(), scrolled, event->rect(), dark);
 }
 
 bool TextView::viewportEvent(QEvent* event) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/pages/view/found_marks.h"
 #include "ui/pages/view/page_repair.h"
 
 namespace zelvo::ui {
@@ -50,6 +51,11 @@ class TextView : public QTextBrowser {
   // Counts the pages shown: tells a page from the one before even when nothing else does.
   int PageNumber() const { return pageNumber_; }
 
+  // Marks the places of a found phrase in the page shown (see FoundMarks), the current one
+  // (-1: none) in another colour; no places: no marks. A new page starts without marks.
+  void MarkFoundPlaces(std::vector<search::TextSpan> places, int current);
+  const FoundMarks& Marks() const { return marks_; }
+
   // Whether the user can select text; links stay clickable either way.
   void SetSelectionAllowed(bool allowed);
   // The blank space around the page, in pixels.
@@ -72,6 +78,7 @@ class TextView : public QTextBrowser {
   QVariant loadResource(int type, const QUrl& name) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   bool viewportEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   bool event(QEvent* event) override;
   bool focusNextPrevChild(bool next) override;
@@ -105,6 +112,7 @@ class TextView : public QTextBrowser {
   QImage zoomDevice_;
   int wheelAngle_ = 0;  // turned with Ctrl held and not yet a whole notch
   int pageNumber_ = 0;
+  FoundMarks marks_;
 };
 
 }  // namespace zelvo::ui
