@@ -112,9 +112,12 @@ void DarkPaletteTest::ContrastFollowsTheWcagFormula() {
 
 // Both lists keep their light stripes under any palette; their text must be dark on them.
 void DarkPaletteTest::StripedRowsKeepDarkTextOnTheirLightBackgrounds() {
+  const std::vector<zelvo::tlist> found{{zelvo::Utf8ToCp1251("Исполнитель один"), "Album", "Track", {}},
+                                        {zelvo::Utf8ToCp1251("Исполнитель два"), "Album", "Track", {}}};
   zelvo::SearchResultModel results;
-  results.Append({{zelvo::Utf8ToCp1251("Исполнитель один"), "Album", "Track", {}},
-                  {zelvo::Utf8ToCp1251("Исполнитель два"), "Album", "Track", {}}});
+  results.Show(std::make_shared<zelvo::ListedTracks>(found));
+  const std::uint32_t rows[] = {0, 1};
+  results.Append(rows);
   const std::vector<zelvo::tlist> chain{{"Artist one", {}, {}, "3"}, {"Artist two", {}, {}, "12"}};
   zelvo::ArtistTableModel artists(chain);
   artists.Fill({});
