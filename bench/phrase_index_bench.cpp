@@ -111,11 +111,7 @@ int Run(int argc, char** argv) {
   fs::create_directories(work / "cache");
   setenv("XDG_CACHE_HOME", (work / "cache").c_str(), 1);
   const fs::path file = work / "verse.dat";
-  LibrarySize size;
-  size.Tracks = texts;
-  size.Albums = std::max(1, texts / 10);
-  size.Artists = std::max(1, texts / 100);
-  size.Verse = true;
+  const LibrarySize size = VerseLibrary(texts);
   WriteSyntheticLibrary(file, size, kDefaultTextKey);
   TPAKFile archive;
   archive.OpenArchive(file, OpenMode::ReadOnly);

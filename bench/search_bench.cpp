@@ -70,11 +70,7 @@ void WriteTextFiles(const search::SearchLibrary& library, const ArchiveMapping& 
 
 void BenchPhrase(const fs::path& work, int texts, bool withRipgrep) {
   const fs::path file = work / "verse.dat";
-  LibrarySize size;
-  size.Tracks = texts;
-  size.Albums = std::max(1, texts / 10);
-  size.Artists = std::max(1, texts / 100);
-  size.Verse = true;
+  const LibrarySize size = VerseLibrary(texts);
   WriteSyntheticLibrary(file, size, kDefaultTextKey);
   TPAKFile archive;
   archive.OpenArchive(file, OpenMode::ReadOnly);

@@ -1,5 +1,6 @@
 #include "bench/synthetic_library.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -36,6 +37,10 @@ std::string AlbumInfo(const std::string& artist, const std::string& album, int i
 }
 
 }  // namespace
+
+LibrarySize VerseLibrary(int texts) {
+  return {std::max(1, texts / 100), std::max(1, texts / 10), texts, true, 0};
+}
 
 LibrarySize ParseLibrarySize(int argc, char** argv) {
   LibrarySize size;

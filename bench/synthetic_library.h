@@ -16,6 +16,10 @@ struct LibrarySize {
   long TextBytes = 0;  // when not 0, each text's lines repeated up to about this size
 };
 
+// A library of `texts` texts of verse, ten to an album and a hundred to an artist: the corpus
+// the phrase search is measured on.
+LibrarySize VerseLibrary(int texts);
+
 // Reads "--artists N", "--albums N", "--tracks N" and "--verse" among the arguments; other
 // arguments are left to the caller. Throws std::invalid_argument for a bad number.
 LibrarySize ParseLibrarySize(int argc, char** argv);
