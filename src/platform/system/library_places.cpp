@@ -1,5 +1,6 @@
 #include "platform/system/library_places.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,7 +37,11 @@ std::vector<LibraryCandidate> LibraryCandidates(const LibraryPlaces& places) {
 
 bool IsSharedLibrary(const LibraryCandidate& library) {
   const bool ownPlace = library.Place == LibraryPlace::Executable || library.Place == LibraryPlace::SystemData;
-  return ownPlace && ::access(library.File.c_str(), W_OK) != 0;
+  return ownPlace && !MayWriteFile(library.File);
+}
+
+bool MayWriteFile(const std::filesystem::path& file) {
+  return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 LibrarySearch FindLibrary(const LibraryPlaces& places) {

@@ -53,4 +53,7 @@ LibrarySearch FindLibrary(const LibraryPlaces& places);
 // user's copy.
 bool IsSharedLibrary(const LibraryCandidate& library);
 
+// Whether this user may write the file (by the effective ids, as the opening will).
+bool MayWriteFile(const std::filesystem::path& file);
+
 }  // namespace zelvo

@@ -4,6 +4,7 @@
 
 #include "core/library/catalogue/library_open.h"
 #include "core/text/cp1251.h"
+#include "platform/system/library_places.h"
 #include "platform/system/platform_error.h"
 #include "platform/system/process_locks.h"
 
@@ -43,9 +44,12 @@ std::optional<QString> SwitchLibrary(AppState& state, const std::filesystem::pat
     return RunningProgramText("Файл " + QuotedForUser(file) + " не найден или не является файлом библиотеки.");
   }
   // The library in use holds its own lock on its file: only another file is tested.
-  if (!SameFile(file, LibraryFileOf(state)) && IsFileInUse(file)) {
-    return RunningProgramText("Файл " + QuotedForUser(file) +
-                              " используется другим процессом или недоступен для записи.");
+  if (!SameFile(file, LibraryFileOf(state))) {
+    if (!MayWriteFile(file)) {
+      return RunningProgramText("Нет права записи в файл " + QuotedForUser(file) +
+                                ". Из меню открываются библиотеки, которые программа может изменять.");
+    }
+    if (IsFileInUse(file)) return RunningProgramText("Файл " + QuotedForUser(file) + " используется другим процессом.");
   }
   {
     TPAKFile probe;

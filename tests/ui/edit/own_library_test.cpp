@@ -13,7 +13,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <vector>
 #include <memory>
 
 #include "core/app/constants.h"
@@ -111,17 +116,29 @@ void OwnLibraryTest::AnotherLibraryOpensWithFreshViewsAndIsRemembered() {
 void OwnLibraryTest::ALibraryThatCannotBeOpenedLeavesTheOneInUse() {
   const std::filesystem::path notALibrary = harness_->Folder() / "заметки.dat";
   std::ofstream(notALibrary) << "not a library";
-  const struct {
+  // A library another process writes, and one this user may not write: each is refused
+  // with its own cause.
+  const std::filesystem::path busy = harness_->Folder() / "занята.dat";
+  const std::filesystem::path readOnly = harness_->Folder() / "только чтение.dat";
+  std::filesystem::copy_file(harness_->LibraryFile(), busy);
+  std::filesystem::copy_file(harness_->LibraryFile(), readOnly);
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+  const int writer = ::open(busy.c_str(), O_RDWR | O_CLOEXEC);
+  QVERIFY(writer >= 0 && ::flock(writer, LOCK_EX) == 0);
+  struct Case {
     const char* what;
     std::filesystem::path file;
     const char* says;
-  } cases[] = {
+  };
+  std::vector<Case> cases{
       {"not an archive", notALibrary, "поврежден"},
       {"missing", harness_->Folder() / "нет такой.dat", "не найден"},
       {"a folder", harness_->Folder(), "не найден"},
+      {"written by another process", busy, "используется другим процессом"},
   };
+  if (::geteuid() != 0) cases.push_back({"not writable", readOnly, "Нет права записи"});  // root writes anything
   harness_->ChooseArtist("Solo");
-  for (const auto& c : cases) {
+  for (const Case& c : cases) {
     harness_->Messages().Messages.clear();
     QVERIFY2(!Libraries().OpenLibraryFile(QString::fromStdString(c.file.string())), c.what);
     QCOMPARE(harness_->Messages().Messages.size(), std::size_t{1});
@@ -132,6 +149,7 @@ void OwnLibraryTest::ALibraryThatCannotBeOpenedLeavesTheOneInUse() {
     QVERIFY(harness_->State().PakFile.IsOpen());
     QCOMPARE(Form().Artist->currentText(), QString("Solo"));
   }
+  ::close(writer);
   QCOMPARE(ReadRecentLibraries(harness_->Settings()).size(), std::size_t{0});
 }
 
