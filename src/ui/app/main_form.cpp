@@ -26,6 +26,7 @@
 #include "ui/app/text_list_box.h"
 #include "ui/online/version_check.h"
 #include "ui/pages/view/text_view.h"
+#include "ui/search/library_readers.h"
 #include "ui/resources/resource_names.h"
 #include "ui/resources/resources.h"
 
@@ -43,6 +44,7 @@ TMainForm::TMainForm(const MainFormSetup& setup, QWidget* parent)
   CreateReadingCommands();
   ui::AttachSetLists(*this, state_, *setup_.Settings, *setup_.Messages, [this](QDialog& dialog) { RunModal(dialog); });
   ConnectSelectionFlow();
+  libraryReaders_ = new LibraryReaders(state_, Status, this);  // before the library opens
   FormCreate();
 }
 

@@ -66,7 +66,7 @@ struct MainFormSetup {
 
 QColor ToQColor(TColor color);
 
-class PhraseIndexKeeper;
+class LibraryReaders;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -164,11 +164,6 @@ class TMainForm : public QMainWindow {
   // Catalogue operations, also run again by the update after it changed the library.
   void ClearTextPane();
   void ShowNoCover();
-  // Gets the phrase index of the library just opened ready in the background.
-  void KeepPhraseIndex();
-  // Runs what may replace the library file, with the phrase index's reading stopped meanwhile;
-  // then gets the search walk and the phrase index of what the change left.
-  void ChangeLibrary(const std::function<void()>& change);
   void FillArtistBox();
   void FillAlbumBox();
   void FillTrackList();
@@ -325,7 +320,7 @@ class TMainForm : public QMainWindow {
   bool closed_ = false;
   bool coverFailureReported_ = false;
   QWidget* editMenuSource_ = nullptr;
-  PhraseIndexKeeper* indexKeeper_ = nullptr;  // a child: made when a library first opens
+  LibraryReaders* libraryReaders_ = nullptr;  // a child
 };
 
 }  // namespace zelvo

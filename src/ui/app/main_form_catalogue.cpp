@@ -25,7 +25,7 @@
 #include "ui/pages/view/text_view.h"
 #include "ui/resources/resource_names.h"
 #include "ui/resources/resources.h"
-#include "ui/search/phrase_index_keeper.h"
+#include "ui/search/library_readers.h"
 #include "ui/text/archive_error_text.h"
 #include "ui/text/qt_cp1251.h"
 
@@ -73,13 +73,7 @@ void TMainForm::OpenLibrary() {
     FillTrackList();
     TellStartupStep(startup_step::kFirstLists);
   });
-  state_.Search.BuildAhead(state_.PakFile);  // the first search finds its walk ready
-  KeepPhraseIndex();  // once the first lists are shown, so that it takes nothing from them
-}
-
-void TMainForm::KeepPhraseIndex() {
-  if (indexKeeper_ == nullptr) indexKeeper_ = new PhraseIndexKeeper(Status, this);
-  indexKeeper_->Start(state_.PakFile, state_.TextKey);
+  libraryReaders_->Start();
 }
 
 void TMainForm::FillArtistBox() {

@@ -8,7 +8,7 @@
 #include "ui/app/text_list_box.h"
 #include "ui/edit/edit_commands.h"
 #include "ui/library/library_commands.h"
-#include "ui/search/phrase_index_keeper.h"
+#include "ui/search/library_readers.h"
 #include "ui/text/qt_cp1251.h"
 
 namespace zelvo {
@@ -22,7 +22,7 @@ void TMainForm::CreateLibraryMenus(QMenu* fileMenu) {
   library.RunModal = [this](QDialog& dialog) { RunModal(dialog); };
   library.LibraryChanged = [this] { RunReadingLibrary([this] { ReloadAfterUpdate({}, {}); }); };
   library.AlbumInView = [this] { return std::pair(ArtistBytes(), AlbumBytes()); };
-  library.AroundLibraryChange = [this](const std::function<void()>& change) { ChangeLibrary(change); };
+  library.AroundLibraryChange = [this](const std::function<void()>& change) { libraryReaders_->AroundChange(change); };
   new ui::LibraryCommands(std::move(library), fileMenu);
 
   ui::EditCommandsSetup edits;
@@ -45,17 +45,9 @@ void TMainForm::CreateLibraryMenus(QMenu* fileMenu) {
       ShowTrack();
     });
   };
-  edits.AroundLibraryChange = [this](const std::function<void()>& change) { ChangeLibrary(change); };
+  edits.AroundLibraryChange = [this](const std::function<void()>& change) { libraryReaders_->AroundChange(change); };
   auto* editCommands = new ui::EditCommands(std::move(edits), this);
   menuBar()->insertMenu(menuBar()->actions().value(1), editCommands->Menu);
-}
-
-void TMainForm::ChangeLibrary(const std::function<void()>& change) {
-  if (indexKeeper_ != nullptr) indexKeeper_->Stop();  // it reads the library from a thread of its own
-  change();
-  if (!state_.PakFile.IsOpen()) return;
-  state_.Search.BuildAhead(state_.PakFile);
-  KeepPhraseIndex();
 }
 
 }  // namespace zelvo

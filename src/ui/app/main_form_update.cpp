@@ -11,6 +11,7 @@
 #include "ui/app/elided_label.h"
 #include "ui/app/main_form.h"
 #include "ui/app/text_list_box.h"
+#include "ui/search/library_readers.h"
 #include "ui/text/qt_cp1251.h"
 #include "ui/update/update_form.h"
 
@@ -37,7 +38,7 @@ void TMainForm::Update_MenuClick() {
   }
   setup.CurrentSelection = [this] { return std::pair(ArtistText(), AlbumText()); };
   setup.ReloadLibrary = [this](const QString& artist, const QString& album) { ReloadAfterUpdate(artist, album); };
-  ChangeLibrary([&] {
+  libraryReaders_->AroundChange([&] {
     TUpdateForm form(setup, this);
     RunModal(form);
   });
